@@ -1,0 +1,79 @@
+#pragma once
+
+// The application object: owns the windows, runs the event loop, and is where errors from
+// event handlers end up.
+
+#include "Controls.h"
+
+#include <functional>
+#include <memory>
+#include <new>
+
+class QApplication;
+class TForm;
+
+using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
+
+class TApplication : public TComponent
+{
+public:
+    // Creates the toolkit's application. The command line is not passed on: the program
+    // takes no options, not even the toolkit's own.
+    TApplication();
+    ~TApplication() override;
+
+    void Initialize() {}
+
+    // Constructs a form owned by the application and stores it in reference, which is set
+    // before the constructor runs and back to null if it fails. The first form created is
+    // the main form.
+    template <class Form> void CreateForm(Form*& reference);
+
+    // Shows the main form and runs the event loop until the main form is closed.
+    void Run();
+    // Ends the event loop.
+    void Terminate();
+
+    const AnsiString& Title() const { return title_; }
+    void SetTitle(const AnsiString& title) { title_ = title; }
+    TForm* MainForm() const { return mainForm_; }
+
+    // Where an Exception that left an event handler goes: EAbort is dropped; anything else
+    // to OnException when one is set, else to ShowException.
+    void HandleException(TObject* sender, const Exception& error);
+    // The error box: the message and a period, captioned with the title.
+    void ShowException(const Exception& error);
+
+    TExceptionEvent OnException;
+
+private:
+    void FormCreated(TForm* form);
+
+    int argc_ = 1;
+    AnsiString programPath_;
+    char* argv_[2] = {nullptr, nullptr};
+    std::unique_ptr<QApplication> toolkit_;
+    AnsiString title_;
+    TForm* mainForm_ = nullptr;
+};
+
+// The one application object, while it exists.
+extern TApplication* Application;
+
+// The title an executable's file name gives: the folder stripped, cut at the first ".", every
+// character after the first in lower case.
+AnsiString TitleFromExeName(const AnsiString& path);
+
+template <class Form> void TApplication::CreateForm(Form*& reference)
+{
+    void* storage = ::operator new(sizeof(Form));
+    reference = static_cast<Form*>(storage);
+    try {
+        reference = new (storage) Form(this);
+    } catch (...) {
+        reference = nullptr;
+        ::operator delete(storage);
+        throw;
+    }
+    FormCreated(reference);
+}

@@ -1,0 +1,216 @@
+#include "Controls.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+
+#include <algorithm>
+
+TComponent::TComponent(TComponent* owner) : owner_(owner)
+{
+    if (owner_)
+        owner_->components_.push_back(this);
+}
+
+TComponent::~TComponent()
+{
+    DestroyComponents();
+    if (owner_)
+        std::erase(owner_->components_, this);
+}
+
+void TComponent::DestroyComponents()
+{
+    // Each component takes itself off the list as it goes.
+    while (!components_.empty())
+        delete components_.back();
+}
+
+void ApplyFontHeight(QWidget& widget, int pixelHeight)
+{
+    QFont font = widget.font();
+    font.setPixelSize(pixelHeight);
+    widget.setFont(font);
+}
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {}
+
+void TLabel::AdjustBounds()
+{
+    resize(sizeHint());
+}
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
+{
+    // textChanged comes for user edits and for setText alike, and only when the text differs.
+    connect(this, &QLineEdit::textChanged, this, [this] { DispatchEvent(OnChange, this); });
+}
+
+void TEdit::SetText(const AnsiString& text)
+{
+    const QString newText = QString::fromStdString(text);
+    if (newText != this->text())
+        setText(newText);
+}
+
+TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent)
+{
+    connect(&group_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        // The old item reports its unchecking too; only the new selection counts.
+        if (checked) {
+            UpdateTabStops();
+            DispatchEvent(OnClick, this);
+        }
+    });
+}
+
+QStringList TRadioGroup::Items() const
+{
+    QStringList items;
+    for (const QRadioButton* button : buttons_)
+        items << button->text();
+    return items;
+}
+
+void TRadioGroup::SetItems(const QStringList& items)
+{
+    const int selected = ItemIndex() >= 0 ? ItemIndex() : pendingIndex_;
+    for (QRadioButton* button : buttons_)
+        delete button;
+    buttons_.clear();
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], this);
+        button->installEventFilter(this);
+        group_.addButton(button, i);
+        buttons_.push_back(button);
+        if (isVisible())
+            button->show();
+    }
+    // Rebuilding the items is no change of selection by anyone: it raises no event.
+    {
+        const QSignalBlocker blocker(group_);
+        if (selected >= 0 && selected < items.size())
+            buttons_[static_cast<std::size_t>(selected)]->setChecked(true);
+    }
+    pendingIndex_ = -1;
+    UpdateTabStops();
+    ArrangeButtons();
+}
+
+int TRadioGroup::ItemIndex() const
+{
+    return group_.checkedId();
+}
+
+void TRadioGroup::SetItemIndex(int index)
+{
+    if (buttons_.empty()) {
+        // A definition may give the selection before the items.
+        pendingIndex_ = index;
+        return;
+    }
+    if (index >= 0 && index < static_cast<int>(buttons_.size())) {
+        Button(index)->setChecked(true);
+        return;
+    }
+    group_.setExclusive(false);
+    if (QAbstractButton* checked = group_.checkedButton())
+        checked->setChecked(false);
+    group_.setExclusive(true);
+}
+
+void TRadioGroup::UpdateTabStops()
+{
+    // Only the selected item is a tab stop; the others still take a click.
+    const int selected = ItemIndex();
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->setFocusPolicy(static_cast<int>(i) == selected ? Qt::StrongFocus
+                                                                    : Qt::ClickFocus);
+}
+
+bool TRadioGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            MoveFocus(-1);
+            return true;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            MoveFocus(+1);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void TRadioGroup::MoveFocus(int step)
+{
+    const auto count = static_cast<int>(buttons_.size());
+    const auto focused = std::find(buttons_.begin(), buttons_.end(), focusWidget());
+    const int from = focused != buttons_.end() ? static_cast<int>(focused - buttons_.begin())
+                                               : std::max(ItemIndex(), 0);
+    QRadioButton* next = Button((from + step + count) % count);
+    // The focus carries the selection with it, as radio buttons do on every desktop.
+    next->setChecked(true);
+    next->setFocus(Qt::OtherFocusReason);
+}
+
+void TRadioGroup::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    ArrangeButtons();
+}
+
+void TRadioGroup::ArrangeButtons()
+{
+    if (buttons_.empty())
+        return;
+    // One column, each item centred in an equal share of the space below the title.
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const QRect area =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this);
+    const auto count = static_cast<int>(buttons_.size());
+    const int share = area.height() / count;
+    const int left = area.left() + fontMetrics().averageCharWidth();
+    for (int i = 0; i < count; ++i) {
+        QRadioButton* button = Button(i);
+        const int height = std::min(button->sizeHint().height(), share);
+        button->setGeometry(left, area.top() + i * share + (share - height) / 2,
+                            area.right() - left, height);
+    }
+}
+
+TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent)
+{
+    setAutoDefault(false);
+    setDefault(false);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (kind_ == bkClose)
+            window()->close();
+    });
+}
+
+void TBitBtn::SetKind(TBitBtnKind kind)
+{
+    kind_ = kind;
+    if (kind_ == bkClose) {
+        setText(tr("&Close"));
+        setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton, nullptr, this));
+    }
+}
+
+void TBitBtn::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}

@@ -1,0 +1,90 @@
+#include "Forms.h"
+
+#include "Application.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+TForm::TForm(TComponent* owner) : QWidget(nullptr), TComponent(owner) {}
+
+void TForm::Loaded()
+{
+    designed_.setSize(size());
+    move(designed_.topLeft());
+
+    for (TLabel* label : findChildren<TLabel*>(Qt::FindDirectChildrenOnly))
+        label->AdjustBounds();
+
+    // The designed controls move onto a canvas inside a scroll area, so scroll bars appear
+    // when the window is made smaller than they need. Moving them within one window keeps
+    // their tab order and stacking order.
+    auto* canvas = new QWidget;
+    QRect extent;
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        extent |= control->geometry();
+        control->setParent(canvas);
+    }
+    canvas->resize(extent.right() + 1, extent.bottom() + 1);
+
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    scroller_->setWidget(canvas);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroller_);
+}
+
+bool TForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && !activated_) {
+        activated_ = true;
+        FitFrameToDesign();
+        // The first tab stop takes the focus when the window first becomes active.
+        if (!focusWidget())
+            focusNextPrevChild(true);
+    }
+    return QWidget::event(event);
+}
+
+void TForm::FitFrameToDesign()
+{
+    // The toolkit sizes the client area; the definition gives the outer rectangle. The frame
+    // is only known once the window manager has decorated the window.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame == QSize(0, 0))
+        return;
+    resize(designed_.size() - frame);
+    move(designed_.topLeft());
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    // Outside the edit fields a plain letter presses the button it is the mnemonic of, as
+    // Alt and the letter do anywhere.
+    const bool plain = (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier;
+    if (plain && qobject_cast<QAbstractButton*>(focusWidget()) && !event->text().isEmpty()) {
+        const QKeySequence wanted(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
+        for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+            if (button->isVisibleTo(this) && button->isEnabled() &&
+                QKeySequence::mnemonic(button->text()) == wanted) {
+                button->click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    // Closing the main window ends the program; nothing asks for confirmation.
+    if (Application && Application->MainForm() == this)
+        Application->Terminate();
+}

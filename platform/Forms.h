@@ -1,0 +1,50 @@
+#pragma once
+
+// The window base: builds itself from a form definition and adds the desktop conventions the
+// controls cannot provide on their own.
+
+#include "Controls.h"
+
+#include <QWidget>
+
+class QScrollArea;
+
+class TForm : public QWidget, public TComponent
+{
+    Q_OBJECT
+    // The definition's outer rectangle: position and size include the window frame.
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)
+    Q_PROPERTY(int Top READ Top WRITE SetTop)
+    Q_PROPERTY(int FontHeight READ FontHeight WRITE SetFontHeight)
+
+public:
+    explicit TForm(TComponent* owner);
+
+    int Left() const { return designed_.x(); }
+    void SetLeft(int left) { designed_.moveLeft(left); }
+    int Top() const { return designed_.y(); }
+    void SetTop(int top) { designed_.moveTop(top); }
+    int FontHeight() const { return font().pixelSize(); }
+    void SetFontHeight(int pixelHeight) { ApplyFontHeight(*this, pixelHeight); }
+
+protected:
+    // Builds the controls from a uic-generated definition. Handlers are bound only after
+    // this returns, so nothing the definition sets raises an event.
+    template <class Definition> void ReadDefinition(Definition& definition)
+    {
+        definition.setupUi(this);
+        Loaded();
+    }
+
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Loaded();
+    void FitFrameToDesign();
+
+    QRect designed_;
+    QScrollArea* scroller_ = nullptr;
+    bool activated_ = false;
+};
