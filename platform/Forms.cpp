@@ -73,7 +73,7 @@ void TForm::keyPressEvent(QKeyEvent* event)
         for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
             if (button->isVisibleTo(this) && button->isEnabled() &&
                 QKeySequence::mnemonic(button->text()) == wanted) {
-                button->click();
+                button->animateClick();
                 return;
             }
         }
