@@ -160,8 +160,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("TextToInt/short", BenchTextToInt, AnsiString("-59"));
     benchmark::RegisterBenchmark("TextToInt/hex", BenchTextToInt, AnsiString("0x7FFFFFFF"));
     // As long as a field can hold; leading zeros keep it valid, so every character is read.
-    benchmark::RegisterBenchmark("TextToInt/32767", BenchTextToInt,
-                                 AnsiString(32765, '0') + "42");
+    benchmark::RegisterBenchmark("TextToInt/32767", BenchTextToInt, AnsiString(32765, '0') + "42");
     benchmark::RegisterBenchmark("Handler/Pombrix", BenchHandler);
     benchmark::RegisterBenchmark("Handler/BareQt", BenchBareQt);
 
