@@ -3,11 +3,18 @@
 #include "Forms.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSocketNotifier>
 
+#include <cerrno>
+#include <csignal>
 #include <exception>
+#include <fcntl.h>
+#include <unistd.h>
 
 TApplication* Application = nullptr;
 
@@ -20,23 +27,54 @@ AnsiString ProgramPath()
     return path.isEmpty() ? AnsiString("pombrix") : path.toStdString();
 }
 
+// Written by the signal handler, read by the event loop: nothing but write() runs in the
+// handler itself.
+int signalPipe[2] = {-1, -1};
+constexpr int TerminationSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+extern "C" void OnTerminationSignal(int)
+{
+    const int savedErrno = errno;
+    const char byte = 0;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+constexpr qsizetype ErrorBoxKeeps = 40; // characters kept at each end of a long message
+
 } // namespace
+
+AnsiString ErrorBoxText(const AnsiString& message)
+{
+    QString text = QString::fromStdString(message);
+    if (text.size() > 2 * ErrorBoxKeeps)
+        text = text.left(ErrorBoxKeeps) + QChar(0x2026) + text.right(ErrorBoxKeeps);
+    return (text + QLatin1Char('.')).toStdString();
+}
 
 AnsiString TitleFromExeName(const AnsiString& path)
 {
     QString name = QString::fromStdString(path);
     name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
     name = name.left(name.indexOf(QLatin1Char('.')));
-    return (name.left(1) + name.mid(1).toLower()).toStdString();
+    // The first character in capitals, so a lower-case file name still reads as a name.
+    return (name.left(1).toUpper() + name.mid(1).toLower()).toStdString();
 }
 
 TApplication::TApplication() : TComponent(nullptr), programPath_(ProgramPath())
 {
+    // Named before the toolkit connects to the display, which names the application to the
+    // desktop right then.
+    SetTitle(TitleFromExeName(programPath_));
+    QGuiApplication::setDesktopFileName(QStringLiteral("pombrix"));
     argv_[0] = programPath_.data();
     toolkit_ = std::make_unique<QApplication>(argc_, argv_);
     // Only closing the main form ends the program, never an error box going away.
     QApplication::setQuitOnLastWindowClosed(false);
-    title_ = TitleFromExeName(programPath_);
+    const QString icon = QStringLiteral(":/MAINICON");
+    if (QFile::exists(icon))
+        QApplication::setWindowIcon(QIcon(icon));
+    WatchTerminationSignals();
     Application = this;
 }
 
@@ -44,7 +82,49 @@ TApplication::~TApplication()
 {
     // The windows go before the toolkit they live in.
     DestroyComponents();
+    if (signalNotifier_) {
+        for (const int signal : TerminationSignals)
+            std::signal(signal, SIG_DFL);
+        signalNotifier_.reset();
+        ::close(signalPipe[0]);
+        ::close(signalPipe[1]);
+        signalPipe[0] = signalPipe[1] = -1;
+    }
     Application = nullptr;
+}
+
+void TApplication::SetTitle(const AnsiString& title)
+{
+    title_ = title;
+    // The desktop's task bar and window list group and name the windows by this.
+    QCoreApplication::setApplicationName(QString::fromStdString(title_));
+}
+
+void TApplication::WatchTerminationSignals()
+{
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    signalNotifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, [this] {
+        char drained[16];
+        while (::read(signalPipe[0], drained, sizeof drained) > 0) {
+        }
+        CloseMainForm();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : TerminationSignals)
+        sigaction(signal, &action, nullptr);
+}
+
+void TApplication::CloseMainForm()
+{
+    if (mainForm_)
+        mainForm_->close();
+    else
+        Terminate();
 }
 
 void TApplication::FormCreated(TForm* form)
@@ -79,12 +159,14 @@ void TApplication::HandleException(TObject* sender, const Exception& error)
 
 void TApplication::ShowException(const Exception& error)
 {
+    if (dynamic_cast<const EAbort*>(&error))
+        return;
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
     const QPointer<QWidget> active = QApplication::activeWindow();
 
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
-                    QString::fromStdString(error.Message() + "."), QMessageBox::Ok);
+                    QString::fromStdString(ErrorBoxText(error.Message())), QMessageBox::Ok);
     // The message quotes what the user typed: never let it be read as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -10,6 +10,7 @@
 #include <new>
 
 class QApplication;
+class QSocketNotifier;
 class TForm;
 
 using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
@@ -18,7 +19,8 @@ class TApplication : public TComponent
 {
 public:
     // Creates the toolkit's application. The command line is not passed on: the program
-    // takes no options, not even the toolkit's own.
+    // takes no options, not even the toolkit's own. SIGTERM, SIGHUP and SIGINT close the
+    // main form from then on, as the window's close box does.
     TApplication();
     ~TApplication() override;
 
@@ -34,20 +36,24 @@ public:
     // Ends the event loop.
     void Terminate();
 
+    // Captions the error box and names the application to the desktop (WM_CLASS).
     const AnsiString& Title() const { return title_; }
-    void SetTitle(const AnsiString& title) { title_ = title; }
+    void SetTitle(const AnsiString& title);
     TForm* MainForm() const { return mainForm_; }
 
     // Where an Exception that left an event handler goes: EAbort is dropped; anything else
     // to OnException when one is set, else to ShowException.
     void HandleException(TObject* sender, const Exception& error);
-    // The error box: the message and a period, captioned with the title.
+    // The error box: the message and a period, captioned with the title, as plain text.
+    // EAbort is never shown.
     void ShowException(const Exception& error);
 
     TExceptionEvent OnException;
 
 private:
     void FormCreated(TForm* form);
+    void WatchTerminationSignals();
+    void CloseMainForm();
 
     int argc_ = 1;
     AnsiString programPath_;
@@ -55,14 +61,20 @@ private:
     std::unique_ptr<QApplication> toolkit_;
     AnsiString title_;
     TForm* mainForm_ = nullptr;
+    std::unique_ptr<QSocketNotifier> signalNotifier_;
 };
 
 // The one application object, while it exists.
 extern TApplication* Application;
 
-// The title an executable's file name gives: the folder stripped, cut at the first ".", every
-// character after the first in lower case.
+// The title an executable's file name gives: the folder stripped, cut at the first ".", the
+// first character in upper case and every one after it in lower case.
 AnsiString TitleFromExeName(const AnsiString& path);
+
+// What the error box shows for a message: the message and a period, always. An over-long
+// message (a pasted text is quoted whole) shows its start and end around an ellipsis, so the
+// box fits on the screen; the message itself is left whole.
+AnsiString ErrorBoxText(const AnsiString& message);
 
 template <class Form> void TApplication::CreateForm(Form*& reference)
 {

@@ -42,12 +42,19 @@ void TForm::Loaded()
 
 bool TForm::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && !activated_) {
-        activated_ = true;
-        FitFrameToDesign();
+    switch (event->type()) {
+    case QEvent::WindowActivate:
         // The first tab stop takes the focus when the window first becomes active.
-        if (!focusWidget())
+        if (!activated_ && !focusWidget())
             focusNextPrevChild(true);
+        activated_ = true;
+        [[fallthrough]];
+    case QEvent::Move:
+    case QEvent::Resize:
+        FitFrameToDesign();
+        break;
+    default:
+        break;
     }
     return QWidget::event(event);
 }
@@ -55,10 +62,14 @@ bool TForm::event(QEvent* event)
 void TForm::FitFrameToDesign()
 {
     // The toolkit sizes the client area; the definition gives the outer rectangle. The frame
-    // is only known once the window manager has decorated the window.
+    // is only known once the window manager has decorated the window, so this waits for the
+    // first geometry change that shows one, and then fits once.
+    if (fitted_ || !isVisible())
+        return;
     const QSize frame = frameGeometry().size() - geometry().size();
     if (frame == QSize(0, 0))
         return;
+    fitted_ = true;
     resize(designed_.size() - frame);
     move(designed_.topLeft());
 }

@@ -47,4 +47,5 @@ private:
     QRect designed_;
     QScrollArea* scroller_ = nullptr;
     bool activated_ = false;
+    bool fitted_ = false;
 };

@@ -1,0 +1,40 @@
+#!/usr/bin/env python3
+"""Draws the application icon: a waveform over a disk, 32x32 in 16 colours, as XPM text."""
+import math
+
+SIZE = 32
+PALETTE = {  # XPM key: colour
+    ' ': 'None', '.': '#000000', 'a': '#1a2a5a', 'b': '#24407f', 'c': '#3060b0',
+    'd': '#5a8ad8', 'e': '#9ec0f0', 'f': '#ffffff', 'g': '#ffd040', 'h': '#f0a020',
+    'i': '#c06010', 'j': '#404040', 'k': '#808080', 'l': '#c0c0c0', 'm': '#e0e0e0',
+    'n': '#102040',
+}
+
+
+def pixel(x, y):
+    cx = cy = (SIZE - 1) / 2
+    r = math.hypot(x - cx, y - cy)
+    if r > 15.5:
+        return ' '
+    if r > 14.5:
+        return 'n'
+    # The waveform: a decaying sine across the disk, drawn as a line without gaps.
+    def wave(t):
+        return cy - 8 * math.sin((t - 2) / 27 * 4 * math.pi) * math.exp(-(t - 2) / 30)
+    top, bottom = sorted((wave(x - 0.5), wave(x + 0.5)))
+    if 2 <= x <= 29 and top - 0.9 <= y <= bottom + 0.9:
+        return 'g' if top - 0.4 <= y <= bottom + 0.4 else 'h'
+    if r < 2.5:  # the disk's hole
+        return 'm'
+    shade = (x + y) / (2 * SIZE)  # light from the top left
+    return 'edcba'[min(4, int(shade * 5))] if r < 12 else 'b'
+
+
+rows = [''.join(pixel(x, y) for x in range(SIZE)) for y in range(SIZE)]
+print('/* XPM */')
+print('static const char *pombrix[] = {')
+print(f'"{SIZE} {SIZE} {len(PALETTE)} 1",')
+for key, colour in PALETTE.items():
+    print(f'"{key} c {colour}",')
+print(',\n'.join(f'"{row}"' for row in rows))
+print('};')
