@@ -100,6 +100,7 @@ if start; then
     check "exactly one error box" windows_are 2
     xdotool key --clearmodifiers Return
     check "OK closes the box" eventually windows_are 1
+    check "the window is active again" eventually is_active
     check "the program is still running" kill -0 "$pid"
 
     # wmctrl asks the window manager, which sends WM_DELETE_WINDOW as the close box does.
