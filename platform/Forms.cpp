@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -21,7 +20,7 @@ void TForm::Loaded()
         label->AdjustBounds();
 
     // The designed controls move onto a canvas inside a scroll area, so scroll bars appear
-    // when the window is made smaller than they need. Moving them within one window keeps
+    // when the window is made smaller than they need. Moved in creation order, they keep
     // their tab order and stacking order.
     auto* canvas = new QWidget;
     QRect extent;
@@ -31,13 +30,13 @@ void TForm::Loaded()
     }
     canvas->resize(extent.right() + 1, extent.bottom() + 1);
 
-    scroller_ = new QScrollArea(this);
-    scroller_->setFrameShape(QFrame::NoFrame);
-    scroller_->setFocusPolicy(Qt::NoFocus);
-    scroller_->setWidget(canvas);
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidget(canvas);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroller_);
+    layout->addWidget(scroller);
 }
 
 bool TForm::event(QEvent* event)

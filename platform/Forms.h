@@ -7,8 +7,6 @@
 
 #include <QWidget>
 
-class QScrollArea;
-
 class TForm : public QWidget, public TComponent
 {
     Q_OBJECT
@@ -45,7 +43,6 @@ private:
     void FitFrameToDesign();
 
     QRect designed_;
-    QScrollArea* scroller_ = nullptr;
     bool activated_ = false;
     bool fitted_ = false;
 };
