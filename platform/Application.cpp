@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QSocketNotifier>
 
@@ -71,9 +72,10 @@ TApplication::TApplication() : TComponent(nullptr), programPath_(ProgramPath())
     toolkit_ = std::make_unique<QApplication>(argc_, argv_);
     // Only closing the main form ends the program, never an error box going away.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Named by its format: left to guess, the toolkit would try every image plugin first.
     const QString icon = QStringLiteral(":/MAINICON");
     if (QFile::exists(icon))
-        QApplication::setWindowIcon(QIcon(icon));
+        QApplication::setWindowIcon(QIcon(QPixmap(icon, "XPM")));
     WatchTerminationSignals();
     Application = this;
 }

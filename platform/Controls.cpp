@@ -1,11 +1,30 @@
 #include "Controls.h"
 
 #include <QEvent>
+#include <QFile>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 
 #include <algorithm>
+
+namespace {
+
+// Qt's own close glyph, straight from its built-in images. Asking the style for it would first
+// search the desktop's icon themes, which costs more start-up time than the rest of the window.
+QIcon CloseGlyph(const QWidget& button)
+{
+    const QString images = QStringLiteral(":/qt-project.org/styles/commonstyle/images/");
+    const QString small = images + QStringLiteral("standardbutton-close-16.png");
+    if (!QFile::exists(small))
+        return button.style()->standardIcon(QStyle::SP_DialogCloseButton, nullptr, &button);
+    QIcon glyph(small);
+    glyph.addFile(images + QStringLiteral("standardbutton-close-32.png"));
+    return glyph;
+}
+
+} // namespace
 
 TComponent::TComponent(TComponent* owner) : owner_(owner)
 {
@@ -201,7 +220,7 @@ void TBitBtn::SetKind(TBitBtnKind kind)
     kind_ = kind;
     if (kind_ == bkClose) {
         setText(tr("&Close"));
-        setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton, nullptr, this));
+        setIcon(CloseGlyph(*this));
     }
 }
 
