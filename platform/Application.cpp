@@ -48,8 +48,16 @@ constexpr qsizetype ErrorBoxKeeps = 40; // characters kept at each end of a long
 AnsiString ErrorBoxText(const AnsiString& message)
 {
     QString text = QString::fromStdString(message);
-    if (text.size() > 2 * ErrorBoxKeeps)
-        text = text.left(ErrorBoxKeeps) + QChar(0x2026) + text.right(ErrorBoxKeeps);
+    if (text.size() > 2 * ErrorBoxKeeps) {
+        // Cut between characters, never inside a surrogate pair.
+        qsizetype head = ErrorBoxKeeps;
+        qsizetype tail = ErrorBoxKeeps;
+        if (text.at(head - 1).isHighSurrogate())
+            --head;
+        if (text.at(text.size() - tail).isLowSurrogate())
+            --tail;
+        text = text.left(head) + QChar(0x2026) + text.right(tail);
+    }
     return (text + QLatin1Char('.')).toStdString();
 }
 
@@ -64,8 +72,8 @@ AnsiString TitleFromExeName(const AnsiString& path)
 
 TApplication::TApplication() : TComponent(nullptr), programPath_(ProgramPath())
 {
-    // Named before the toolkit connects to the display, which names the application to the
-    // desktop right then.
+    // Named before any window exists: the first one created names the application to the
+    // desktop.
     SetTitle(TitleFromExeName(programPath_));
     QGuiApplication::setDesktopFileName(QStringLiteral("pombrix"));
     argv_[0] = programPath_.data();
@@ -123,6 +131,9 @@ void TApplication::WatchTerminationSignals()
 
 void TApplication::CloseMainForm()
 {
+    // An error box holds its own event loop, which quitting does not end: close it first.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        modal->close();
     if (mainForm_)
         mainForm_->close();
     else

@@ -201,7 +201,7 @@ void TRadioGroup::ArrangeButtons()
         QRadioButton* button = Button(i);
         const int height = std::min(button->sizeHint().height(), share);
         button->setGeometry(left, area.top() + i * share + (share - height) / 2,
-                            area.right() - left, height);
+                            area.right() + 1 - left, height);
     }
 }
 

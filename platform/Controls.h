@@ -85,8 +85,8 @@ public:
     TNotifyEvent OnChange;
 };
 
-// A titled group of radio buttons, one of which is always selected once items exist.
-// Only the selected item is a tab stop; the arrow keys move among the items and wrap.
+// A titled group of radio buttons, at most one of them selected. Only the selected item is a
+// tab stop; the arrow keys move among the items and wrap.
 class TRadioGroup : public QGroupBox, public TObject
 {
     Q_OBJECT
@@ -99,7 +99,7 @@ public:
     QStringList Items() const;
     void SetItems(const QStringList& items);
 
-    // The selected item's index, or -1 while there are no items.
+    // The selected item's index, or -1 while none is selected.
     int ItemIndex() const;
     void SetItemIndex(int index);
 
@@ -128,7 +128,11 @@ class TBitBtn : public QPushButton, public TObject
     Q_PROPERTY(TBitBtnKind Kind READ Kind WRITE SetKind)
 
 public:
-    enum TBitBtnKind { bkCustom, bkClose };
+    enum TBitBtnKind
+    {
+        bkCustom,
+        bkClose
+    };
     Q_ENUM(TBitBtnKind)
 
     explicit TBitBtn(QWidget* parent = nullptr);

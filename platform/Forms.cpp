@@ -20,8 +20,11 @@ void TForm::Loaded()
         label->AdjustBounds();
 
     // The designed controls move onto a canvas inside a scroll area, so scroll bars appear
-    // when the window is made smaller than they need. Moved in creation order, they keep
-    // their tab order and stacking order.
+    // when the window is made smaller than they need. Moving rebuilds the tab order from the
+    // creation order, so the definition's order is noted first and given back afterwards.
+    QList<QWidget*> tabOrder;
+    for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain())
+        tabOrder << widget;
     auto* canvas = new QWidget;
     QRect extent;
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -37,17 +40,14 @@ void TForm::Loaded()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroller);
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
 bool TForm::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::WindowActivate:
-        // The first tab stop takes the focus when the window first becomes active.
-        if (!activated_ && !focusWidget())
-            focusNextPrevChild(true);
-        activated_ = true;
-        [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:
         FitFrameToDesign();

@@ -43,6 +43,5 @@ private:
     void FitFrameToDesign();
 
     QRect designed_;
-    bool activated_ = false;
     bool fitted_ = false;
 };
