@@ -34,13 +34,14 @@ for _ in $(seq 20); do
     number=$((200 + RANDOM % 700))
     [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] || break
 done
+wm='' pid=''
 Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &
 xvfb=$!
+trap 'kill $pid $wm $xvfb 2>/dev/null' EXIT
 export DISPLAY=:$number
 eventually xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
-trap 'kill $wm $xvfb 2>/dev/null' EXIT
 eventually sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' || { echo "no window manager"; exit 1; }
 # Openbox announces itself before it has finished starting; a window mapped in that gap can be
 # lost for good, so let it settle.
@@ -108,6 +109,7 @@ if start; then
     check "closing by the close box ends with exit code 0" ends_with_zero
 else
     check "the window appears" false
+    kill "$pid" 2>/dev/null
 fi
 
 # 2. Keys the window manager and the window itself close on.
@@ -117,6 +119,7 @@ for keys in alt+F4 alt+c; do
         check "$keys ends the program with exit code 0" ends_with_zero
     else
         check "the window appears" false
+        kill "$pid" 2>/dev/null
     fi
 done
 
@@ -127,8 +130,25 @@ for signal in TERM HUP INT; do
         check "SIG$signal ends the program with exit code 0" ends_with_zero
     else
         check "the window appears" false
+        kill "$pid" 2>/dev/null
     fi
 done
+
+# 4. The system asks the program to end while an error box waits for OK.
+if start; then
+    xdotool key --clearmodifiers Tab Tab Tab
+    xdotool type --delay 50 x
+    if eventually windows_are 2; then
+        kill -s TERM "$pid"
+        check "SIGTERM with an error box up ends with exit code 0" ends_with_zero
+    else
+        check "a bad minutes text opens an error box" false
+        kill "$pid" 2>/dev/null
+    fi
+else
+    check "the window appears" false
+    kill "$pid" 2>/dev/null
+fi
 
 echo "end to end: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -53,9 +53,15 @@ TEST(ErrorBoxTextTest, ShowsTheEndsOfAnOverlongMessage)
     EXPECT_TRUE(shown.startsWith("'777"));
     EXPECT_TRUE(shown.endsWith("777' is not a valid integer value."));
     EXPECT_TRUE(shown.contains(QChar(0x2026)));
-    // Characters, not bytes: a multi-byte character is never cut in half.
-    const QString wide = QString::fromStdString(ErrorBoxText(std::string(3000, 'x') + "é"));
-    EXPECT_TRUE(wide.endsWith(QString::fromUtf8("é.")));
+    // The cut falls between characters, also beside one outside the Basic Multilingual Plane.
+    const std::string emoji = "\xF0\x9F\x8E\xB5"; // U+1F3B5, a surrogate pair in UTF-16
+    std::string around;
+    for (int i = 0; i < 100; ++i)
+        around += emoji;
+    const QString cut = QString::fromStdString(ErrorBoxText(around));
+    EXPECT_EQ(QString::fromStdString(cut.toStdString()), cut); // no lone surrogate was left
+    EXPECT_TRUE(cut.startsWith(QString::fromStdString(emoji)));
+    EXPECT_TRUE(cut.endsWith(QString::fromStdString(emoji + ".")));
 }
 
 // Runs ShowException and hands the box it opens to inspect, then presses its button.

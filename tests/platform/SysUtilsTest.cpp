@@ -44,12 +44,13 @@ TEST_P(TextToIntAccepts, Text)
     EXPECT_EQ(TextToInt(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Decimal, TextToIntAccepts,
-    ::testing::Values(Accepted{"0", 0}, Accepted{"7", 7}, Accepted{"+7", 7}, Accepted{"-7", -7},
-                      Accepted{"  2", 2}, Accepted{"007", 7}, Accepted{"-0", 0},
-                      Accepted{"2147483647", 2147483647}, Accepted{"-2147483647", -2147483647},
-                      Accepted{std::string(5000, '0') + "42", 42}));
+INSTANTIATE_TEST_SUITE_P(Decimal, TextToIntAccepts,
+                         ::testing::Values(Accepted{"0", 0}, Accepted{"7", 7}, Accepted{"+7", 7},
+                                           Accepted{"-7", -7}, Accepted{"  2", 2},
+                                           Accepted{"007", 7}, Accepted{"-0", 0},
+                                           Accepted{"2147483647", 2147483647},
+                                           Accepted{"-2147483647", -2147483647},
+                                           Accepted{std::string(5000, '0') + "42", 42}));
 
 INSTANTIATE_TEST_SUITE_P(
     Hexadecimal, TextToIntAccepts,
@@ -75,16 +76,17 @@ TEST_P(TextToIntRejects, TextWithItsWholeTextInTheMessage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Malformed, TextToIntRejects,
-    ::testing::Values<Rejected>("", " ", "   ", "-", "+", "$", "x", "0x", "2 ", "1.5", "1e3", "\t2", "- 2",
-                      "+-2", "--2", "-$A", "+0x1", "$G", "0xFFg", "12a", "a12", "$ A", "$-1",
-                      std::string("1\0", 2), "\xc2\xb2", "\xef\xbc\x91"));
+INSTANTIATE_TEST_SUITE_P(Malformed, TextToIntRejects,
+                         ::testing::Values<Rejected>("", " ", "   ", "-", "+", "$", "x", "0x", "2 ",
+                                                     "1.5", "1e3", "\t2", "- 2", "+-2", "--2",
+                                                     "-$A", "+0x1", "$G", "0xFFg", "12a", "a12",
+                                                     "$ A", "$-1", std::string("1\0", 2),
+                                                     "\xc2\xb2", "\xef\xbc\x91"));
 
-INSTANTIATE_TEST_SUITE_P(
-    OutOfRange, TextToIntRejects,
-    ::testing::Values<Rejected>("2147483648", "-2147483648", "99999999999999999999", "$100000000",
-                      "0x123456789", std::string(40000, '9')));
+INSTANTIATE_TEST_SUITE_P(OutOfRange, TextToIntRejects,
+                         ::testing::Values<Rejected>("2147483648", "-2147483648",
+                                                     "99999999999999999999", "$100000000",
+                                                     "0x123456789", std::string(40000, '9')));
 
 // The message is put together, never formatted: format directives in the text stay as typed.
 TEST(TextToIntMessage, QuotesFormatDirectivesLiterally)

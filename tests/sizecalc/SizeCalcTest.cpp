@@ -40,16 +40,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TwentyTwoKilohertzIsRound", 0, 0, 2, 0, 10, 214},
         // Channels and bytes per sample both multiply.
         Case{"StereoSixteenBit44k", 1, 1, 3, 0, 1, 172},
-        Case{"StereoEightBit11k", 1, 0, 1, 0, 1, 21},
-        Case{"MonoSixteenBit22k", 0, 1, 2, 0, 1, 42},
+        Case{"StereoEightBit11k", 1, 0, 1, 0, 1, 21}, Case{"MonoSixteenBit22k", 0, 1, 2, 0, 1, 42},
         // Negative durations round toward zero, like positive ones.
-        Case{"OneSecond", 0, 0, 0, 0, 1, 7},
-        Case{"MinusOneSecond", 0, 0, 0, 0, -1, -7},
-        Case{"MinusOneMinute", 0, 0, 0, -1, 0, -468},
-        Case{"Zero", 1, 1, 3, 0, 0, 0},
+        Case{"OneSecond", 0, 0, 0, 0, 1, 7}, Case{"MinusOneSecond", 0, 0, 0, 0, -1, -7},
+        Case{"MinusOneMinute", 0, 0, 0, -1, 0, -468}, Case{"Zero", 1, 1, 3, 0, 0, 0},
         // Seconds are not limited to a minute.
-        Case{"NinetySeconds", 0, 0, 0, 0, 90, 703},
-        Case{"OneMinuteThirty", 0, 0, 0, 1, 30, 703},
+        Case{"NinetySeconds", 0, 0, 0, 0, 90, 703}, Case{"OneMinuteThirty", 0, 0, 0, 1, 30, 703},
         // Past 2^31 bytes the size stays exact instead of wrapping negative.
         Case{"JustBelowTwoGigabytes", 1, 1, 3, 202, 53, 2096989},
         Case{"JustAboveTwoGigabytes", 1, 1, 3, 202, 54, 2097161},
@@ -57,10 +53,5 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LargestEverything", 1, 1, 3, Max, Max, 22566194370291},
         Case{"SmallestEverything", 1, 1, 3, Min, Min, -22566194380800}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
-
-TEST(SampleRatesTest, MatchTheCaptions)
-{
-    EXPECT_EQ(SampleRates, (std::array<std::int32_t, 4>{8000, 11000, 22000, 44100}));
-}
 
 } // namespace

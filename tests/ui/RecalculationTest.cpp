@@ -98,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"1", "30", 0, 0, 0, "703"}, Case{"0", "90", 0, 0, 0, "703"},
                       Case{" 2", "0", 0, 0, 0, "937"}, Case{"$A", "0", 0, 0, 0, "4687"},
                       Case{"x0a", "0", 0, 0, 0, "4687"}, Case{"0X0A", "0", 0, 0, 0, "4687"},
-                      Case{"-1", "0", 0, 0, 0, "-468"},
-                      Case{"202", "54", 1, 1, 3, "2097161"},
+                      Case{"-1", "0", 0, 0, 0, "-468"}, Case{"202", "54", 1, 1, 3, "2097161"},
                       Case{"2147483647", "0", 0, 0, 0, "1006632959531"}));
 
 TEST_F(Recalculation, DeletingTheLastCharacterPutsZeroBack)

@@ -83,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         Control{"Label6", "TLabel", {160, 264, 13, 13}, "kB"},
         Control{"MS", "TRadioGroup", {16, 40, 81, 73}, "Channels: Mono, Stereo"},
         Control{"U", "TRadioGroup", {16, 112, 81, 81}, "Resolution: 8 bits, 16 bits"},
-        Control{"Smpl", "TRadioGroup", {112, 40, 81, 153},
+        Control{"Smpl",
+                "TRadioGroup",
+                {112, 40, 81, 153},
                 "Sample rate: 8 kHz, 11 kHz, 22 kHz, 44.1 kHz"},
         Control{"Min", "TEdit", {80, 200, 49, 21}, ""},
         Control{"Sek", "TEdit", {80, 224, 49, 21}, ""},
@@ -117,9 +119,9 @@ TEST_F(Window, ScrollBarsAppearWhenSmallerThanTheControls)
 TEST_F(Window, TabVisitsEachGroupsSelectionThenTheFieldsAndWraps)
 {
     form->U->SetItemIndex(1);
-    const std::vector<QWidget*> order{form->MS->Button(0), form->U->Button(1),
-                                      form->Smpl->Button(0), form->Min, form->Sek, form->Lgd,
-                                      form->BitBtn1, form->MS->Button(0)};
+    const std::vector<QWidget*> order{
+        form->MS->Button(0), form->U->Button(1), form->Smpl->Button(0), form->Min,
+        form->Sek,           form->Lgd,          form->BitBtn1,         form->MS->Button(0)};
     EXPECT_EQ(Focused(), order.front());
     for (std::size_t i = 1; i < order.size(); ++i) {
         QTest::keyClick(Focused(), Qt::Key_Tab);
@@ -150,7 +152,9 @@ TEST_F(Window, KeyboardEntrySelectsTheFieldsTextButAClickDoesNot)
 {
     form->Min->SetText("12");
     form->Sek->SetText("34");
-    form->Min->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(Focused(), Qt::Key_Tab);
+    ASSERT_EQ(Focused(), form->Min);
     EXPECT_EQ(form->Min->selectedText(), "12");
     QTest::mouseClick(form->Sek, Qt::LeftButton);
     EXPECT_EQ(Focused(), form->Sek);
@@ -191,9 +195,8 @@ class CloseKeys : public Window, public ::testing::WithParamInterface<Key>
 TEST_P(CloseKeys, CloseOnlyWhereTheyShould)
 {
     const Key& k = GetParam();
-    QWidget* target = std::string(k.focus) == "radio"
-                          ? static_cast<QWidget*>(form->MS->Button(0))
-                          : form->findChild<QWidget*>(k.focus);
+    QWidget* target = std::string(k.focus) == "radio" ? static_cast<QWidget*>(form->MS->Button(0))
+                                                      : form->findChild<QWidget*>(k.focus);
     target->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(Focused(), target);
     QTest::keyClick(target, k.key, k.modifiers);
@@ -204,21 +207,21 @@ TEST_P(CloseKeys, CloseOnlyWhereTheyShould)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, CloseKeys,
-    ::testing::Values(
-        Key{"AltCInAField", "Min", Qt::Key_C, Qt::AltModifier, true},
-        Key{"AltCOnARadioButton", "radio", Qt::Key_C, Qt::AltModifier, true},
-        Key{"PlainCOnARadioButton", "radio", Qt::Key_C, Qt::NoModifier, true},
-        Key{"PlainCOnTheButton", "BitBtn1", Qt::Key_C, Qt::NoModifier, true},
-        Key{"PlainCInAField", "Min", Qt::Key_C, Qt::NoModifier, false},
-        Key{"PlainCInTheResultField", "Lgd", Qt::Key_C, Qt::NoModifier, false},
-        Key{"EnterOnTheButton", "BitBtn1", Qt::Key_Return, Qt::NoModifier, true},
-        Key{"KeypadEnterOnTheButton", "BitBtn1", Qt::Key_Enter, Qt::KeypadModifier, true},
-        Key{"SpaceOnTheButton", "BitBtn1", Qt::Key_Space, Qt::NoModifier, true},
-        Key{"EnterInAField", "Min", Qt::Key_Return, Qt::NoModifier, false},
-        Key{"EnterOnARadioButton", "radio", Qt::Key_Return, Qt::NoModifier, false},
-        Key{"EscapeOnTheButton", "BitBtn1", Qt::Key_Escape, Qt::NoModifier, false},
-        Key{"EscapeInAField", "Min", Qt::Key_Escape, Qt::NoModifier, false},
-        Key{"EscapeOnARadioButton", "radio", Qt::Key_Escape, Qt::NoModifier, false}));
+    ::testing::Values(Key{"AltCInAField", "Min", Qt::Key_C, Qt::AltModifier, true},
+                      Key{"AltCOnARadioButton", "radio", Qt::Key_C, Qt::AltModifier, true},
+                      Key{"PlainCOnARadioButton", "radio", Qt::Key_C, Qt::NoModifier, true},
+                      Key{"PlainCOnTheButton", "BitBtn1", Qt::Key_C, Qt::NoModifier, true},
+                      Key{"PlainCInAField", "Min", Qt::Key_C, Qt::NoModifier, false},
+                      Key{"PlainCInTheResultField", "Lgd", Qt::Key_C, Qt::NoModifier, false},
+                      Key{"EnterOnTheButton", "BitBtn1", Qt::Key_Return, Qt::NoModifier, true},
+                      Key{"KeypadEnterOnTheButton", "BitBtn1", Qt::Key_Enter, Qt::KeypadModifier,
+                          true},
+                      Key{"SpaceOnTheButton", "BitBtn1", Qt::Key_Space, Qt::NoModifier, true},
+                      Key{"EnterInAField", "Min", Qt::Key_Return, Qt::NoModifier, false},
+                      Key{"EnterOnARadioButton", "radio", Qt::Key_Return, Qt::NoModifier, false},
+                      Key{"EscapeOnTheButton", "BitBtn1", Qt::Key_Escape, Qt::NoModifier, false},
+                      Key{"EscapeInAField", "Min", Qt::Key_Escape, Qt::NoModifier, false},
+                      Key{"EscapeOnARadioButton", "radio", Qt::Key_Escape, Qt::NoModifier, false}));
 
 TEST_F(Window, EveryInputIsBoundToTheHandler)
 {
