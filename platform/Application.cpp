@@ -83,7 +83,7 @@ TApplication::TApplication() : TComponent(nullptr), programPath_(ProgramPath())
     // Named by its format: left to guess, the toolkit would try every image plugin first.
     const QString icon = QStringLiteral(":/MAINICON");
     if (QFile::exists(icon))
-        QApplication::setWindowIcon(QIcon(QPixmap(icon, "XPM")));
+        QApplication::setWindowIcon(QIcon(QPixmap(icon, "PNG")));
     WatchTerminationSignals();
     Application = this;
 }

@@ -1,9 +1,15 @@
 #!/usr/bin/env python3
-"""Draws the application icon: a waveform over a disk, 32x32 in 16 colours, as XPM text."""
+"""Draws the application icon: a waveform over a disk, 32x32 in 16 colours, as a PNG.
+
+Usage: draw-icon.py > pombrix.png
+"""
 import math
+import struct
+import sys
+import zlib
 
 SIZE = 32
-PALETTE = {  # XPM key: colour
+PALETTE = {  # key: colour; ' ' is the transparent background
     ' ': 'None', '.': '#000000', 'a': '#1a2a5a', 'b': '#24407f', 'c': '#3060b0',
     'd': '#5a8ad8', 'e': '#9ec0f0', 'f': '#ffffff', 'g': '#ffd040', 'h': '#f0a020',
     'i': '#c06010', 'j': '#404040', 'k': '#808080', 'l': '#c0c0c0', 'm': '#e0e0e0',
@@ -30,11 +36,25 @@ def pixel(x, y):
     return 'edcba'[min(4, int(shade * 5))] if r < 12 else 'b'
 
 
+def png(rows):
+    """A 16-colour palette PNG: index 0 is the transparent background."""
+    keys = list(PALETTE)
+    palette = b''.join(bytes.fromhex(PALETTE[k][1:]) if PALETTE[k] != 'None' else b'\0\0\0'
+                       for k in keys)
+    transparency = bytes(0 if PALETTE[k] == 'None' else 255 for k in keys)
+    # Four bits a pixel, each row led by filter type 0.
+    raw = b''.join(b'\0' + bytes(keys.index(row[x]) << 4 | keys.index(row[x + 1])
+                                 for x in range(0, SIZE, 2)) for row in rows)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body))
+
+    return (b'\x89PNG\r\n\x1a\n'
+            + chunk(b'IHDR', struct.pack('>IIBBBBB', SIZE, SIZE, 4, 3, 0, 0, 0))
+            + chunk(b'PLTE', palette) + chunk(b'tRNS', transparency)
+            + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
 rows = [''.join(pixel(x, y) for x in range(SIZE)) for y in range(SIZE)]
-print('/* XPM */')
-print('static const char *pombrix[] = {')
-print(f'"{SIZE} {SIZE} {len(PALETTE)} 1",')
-for key, colour in PALETTE.items():
-    print(f'"{key} c {colour}",')
-print(',\n'.join(f'"{row}"' for row in rows))
-print('};')
+sys.stdout.buffer.write(png(rows))
