@@ -19,33 +19,11 @@ check() {
     fi
 }
 
-# Waits up to twenty seconds for a command to succeed: a busy machine slows the window
-# manager's start-up most.
-eventually() {
-    for _ in $(seq 200); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# A display of our own, away from the low numbers desktops and other tools take first.
-for _ in $(seq 20); do
-    number=$((200 + RANDOM % 700))
-    [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] || break
-done
-wm='' pid=''
-Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &
-xvfb=$!
-trap 'kill $pid $wm $xvfb 2>/dev/null' EXIT
-export DISPLAY=:$number
-eventually xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-eventually sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' || { echo "no window manager"; exit 1; }
-# Openbox announces itself before it has finished starting; a window mapped in that gap can be
-# lost for good, so let it settle.
-sleep 1
+# shellcheck source=../../scripts/virtual-desktop.sh
+source "$(dirname "$0")/../../scripts/virtual-desktop.sh"
+pid=''
+trap 'kill $pid 2>/dev/null; stop_virtual_desktop' EXIT
+start_virtual_desktop 1024x768 || exit 1
 
 windows() { xdotool search --onlyvisible --name '^Pombrix$' 2>/dev/null | wc -l; }
 windows_are() { [ "$(windows)" -eq "$1" ]; }
@@ -71,15 +49,6 @@ ends_with_zero() {
     [ "$code" -eq 0 ]
 }
 
-outer_geometry() {
-    local x y w h left right top bottom
-    read -r x y w h < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF}
-        /Absolute upper-left Y/ {y=$NF} /Width/ {w=$NF} /Height/ {h=$NF} END {print x, y, w, h}')
-    IFS=', ' read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS |
-        sed -n 's/.*= //p')
-    echo "$((w + ${left:-0} + ${right:-0}))x$((h + ${top:-0} + ${bottom:-0}))+$((x - ${left:-0}))+$((y - ${top:-0}))"
-}
-
 # 1. The window, a bad minutes text and the close box.
 if start; then
     check "the window is captioned Pombrix" [ "$(xdotool getwindowname "$window")" = Pombrix ]
@@ -88,9 +57,9 @@ if start; then
     check "the window shows the application's icon" \
         sh -c "xprop -id $window _NET_WM_ICON | grep -q 'Icon (32 x 32)'"
     # The window fits itself to the frame once the window manager has drawn one.
-    designed() { [ "$(outer_geometry)" = 218x367+200+108 ]; }
+    designed() { [ "$(outer_geometry "$window")" = 218x367+200+108 ]; }
     eventually designed
-    check "the framed window measures 218x367 at 200,108 (got $(outer_geometry))" designed
+    check "the framed window measures 218x367 at 200,108 (got $(outer_geometry "$window"))" designed
 
     # Focus starts on Mono; three tabs reach the minutes field.
     xdotool key --clearmodifiers Tab Tab Tab
