@@ -15,23 +15,23 @@ eventually() {
 
 # Starts the desktop at the given screen size (WIDTHxHEIGHT) and exports its DISPLAY.
 start_virtual_desktop() {
-    local number
-    # Away from the low numbers that desktops and other tools take first.
-    for _ in $(seq 20); do
-        number=$((200 + RANDOM % 700))
-        [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] || break
-    done
-    Xvfb ":$number" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
+    local number_file wm_log
+    number_file=$(mktemp)
+    wm_log=$(mktemp)
+    # Xvfb picks a free display itself and writes its number once it accepts clients.
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
     desktop_pids=$!
-    export DISPLAY=:$number
-    eventually xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; return 1; }
-    openbox --sm-disable >/dev/null 2>&1 &
+    eventually test -s "$number_file" || { echo "Xvfb did not start" >&2; return 1; }
+    export DISPLAY=:$(head -n 1 "$number_file")
+    rm -f "$number_file"
+    openbox --sm-disable >"$wm_log" 2>&1 &
     desktop_pids="$! $desktop_pids"
     eventually sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' ||
-        { echo "no window manager" >&2; return 1; }
+        { echo "no window manager:" >&2; cat "$wm_log" >&2; return 1; }
     # Openbox announces itself before it has finished starting; a window mapped in that gap
     # can be lost for good, so let it settle.
     sleep 1
+    rm -f "$wm_log"
 }
 
 stop_virtual_desktop() {
