@@ -178,8 +178,14 @@ void TApplication::ShowException(const Exception& error)
         grabber->releaseMouse();
     const QPointer<QWidget> active = QApplication::activeWindow();
 
+    // Transient for the main window, so it opens over it and the desktop keeps the two together;
+    // a dialog has no minimise or maximise button.
+    QWidget* owner = mainForm_ && mainForm_->isVisible() ? mainForm_ : active.data();
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
-                    QString::fromStdString(ErrorBoxText(error.Message())), QMessageBox::Ok);
+                    QString::fromStdString(ErrorBoxText(error.Message())), QMessageBox::Ok, owner,
+                    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint);
+    box.setWindowModality(Qt::ApplicationModal);
     // The message quotes what the user typed: never let it be read as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();

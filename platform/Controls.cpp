@@ -1,9 +1,10 @@
 #include "Controls.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 
@@ -11,16 +12,31 @@
 
 namespace {
 
-// Qt's own close glyph, straight from its built-in images. Asking the style for it would first
-// search the desktop's icon themes, which costs more start-up time than the rest of the window.
+// Qt's own close glyph, in the button's text colour so it keeps its contrast on light and dark
+// themes alike: only its shape is taken. Read straight from the built-in images, and by format:
+// asking the style would first search the desktop's icon themes, and a reader left to guess the
+// format would load every image plugin first.
 QIcon CloseGlyph(const QWidget& button)
 {
-    const QString images = QStringLiteral(":/qt-project.org/styles/commonstyle/images/");
-    const QString small = images + QStringLiteral("standardbutton-close-16.png");
-    if (!QFile::exists(small))
+    const QColor ink = button.palette().color(QPalette::ButtonText);
+    QIcon glyph;
+    for (const QString& size : {QStringLiteral("16"), QStringLiteral("32")}) {
+        QImageReader reader(
+            QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-close-") +
+                size + QStringLiteral(".png"),
+            "png");
+        reader.setAutoDetectImageFormat(false);
+        QImage shape = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (shape.isNull())
+            continue;
+        QPainter painter(&shape);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(shape.rect(), ink);
+        painter.end();
+        glyph.addPixmap(QPixmap::fromImage(std::move(shape)));
+    }
+    if (glyph.isNull())
         return button.style()->standardIcon(QStyle::SP_DialogCloseButton, nullptr, &button);
-    QIcon glyph(small);
-    glyph.addFile(images + QStringLiteral("standardbutton-close-32.png"));
     return glyph;
 }
 
@@ -55,9 +71,16 @@ void ApplyFontHeight(QWidget& widget, int pixelHeight)
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {}
 
-void TLabel::AdjustBounds()
+void TLabel::AdjustBounds(int maxWidth)
 {
     resize(sizeHint());
+    // Condensed down to four fifths of its width at the most: narrower is hard to read.
+    for (int stretch = QFont::Unstretched - 5; width() > maxWidth && stretch >= 80; stretch -= 5) {
+        QFont narrower = font();
+        narrower.setStretch(stretch);
+        setFont(narrower);
+        resize(sizeHint());
+    }
 }
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
@@ -196,7 +219,12 @@ void TRadioGroup::ArrangeButtons()
         style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this);
     const auto count = static_cast<int>(buttons_.size());
     const int share = area.height() / count;
-    const int left = area.left() + fontMetrics().averageCharWidth();
+    // Indented by a character, less where a wide font needs the room for the longest item.
+    int widest = 0;
+    for (const QRadioButton* button : buttons_)
+        widest = std::max(widest, button->sizeHint().width());
+    const int left =
+        area.left() + std::clamp(area.width() - widest, 0, fontMetrics().averageCharWidth());
     for (int i = 0; i < count; ++i) {
         QRadioButton* button = Button(i);
         const int height = std::min(button->sizeHint().height(), share);
@@ -222,6 +250,15 @@ void TBitBtn::SetKind(TBitBtnKind kind)
         setText(tr("&Close"));
         setIcon(CloseGlyph(*this));
     }
+}
+
+void TBitBtn::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    // A new theme brings a new text colour: the glyph follows it.
+    if (kind_ == bkClose &&
+        (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange))
+        setIcon(CloseGlyph(*this));
 }
 
 void TBitBtn::keyPressEvent(QKeyEvent* event)

@@ -63,8 +63,9 @@ public:
     int FontHeight() const { return font().pixelSize(); }
     void SetFontHeight(int pixelHeight) { ApplyFontHeight(*this, pixelHeight); }
 
-    // Fits the label to its text, so a wider fallback font is never clipped.
-    void AdjustBounds();
+    // Fits the label to its text, so a wider fallback font is never clipped. A text wider than
+    // maxWidth is set narrower instead, so the label keeps clear of what stands beside it.
+    void AdjustBounds(int maxWidth);
 };
 
 class TEdit : public QLineEdit, public TObject
@@ -142,6 +143,7 @@ public:
     void SetKind(TBitBtnKind kind);
 
 protected:
+    void changeEvent(QEvent* event) override;
     // Enter presses the button while it has the focus, as Space does; it is never a default.
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -3,21 +3,145 @@
 #include "Application.h"
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QScrollArea>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
 
-TForm::TForm(TComponent* owner) : QWidget(nullptr), TComponent(owner) {}
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// A Wayland compositor places windows itself; a client cannot.
+bool CompositorPlacesWindows()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+template <class Reply> std::unique_ptr<Reply, void (*)(void*)> Owned(Reply* reply)
+{
+    return {reply, std::free};
+}
+
+// Asks an X11 window manager which frame it will draw around the window, before the window is
+// mapped (_NET_REQUEST_FRAME_EXTENTS). Nothing elsewhere, or where the window manager does not
+// offer the request or does not answer in time.
+std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window)
+{
+    // Other platforms may offer the X11 interface too (offscreen does), without a connection.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const auto intern = [connection](std::string_view name) {
+        return xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data());
+    };
+    // Sent together, answered together: one round trip.
+    const auto requestCookie = intern("_NET_REQUEST_FRAME_EXTENTS");
+    const auto extentsCookie = intern("_NET_FRAME_EXTENTS");
+    const auto supportedCookie = intern("_NET_SUPPORTED");
+    const auto geometryCookie = xcb_get_geometry(connection, id);
+    const auto request = Owned(xcb_intern_atom_reply(connection, requestCookie, nullptr));
+    const auto extents = Owned(xcb_intern_atom_reply(connection, extentsCookie, nullptr));
+    const auto supported = Owned(xcb_intern_atom_reply(connection, supportedCookie, nullptr));
+    const auto geometry = Owned(xcb_get_geometry_reply(connection, geometryCookie, nullptr));
+    if (!request || !extents || !supported || !geometry)
+        return std::nullopt;
+
+    const xcb_window_t root = geometry->root;
+    const auto list = Owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, supported->atom, XCB_ATOM_ATOM, 0, 4096),
+        nullptr));
+    if (!list)
+        return std::nullopt;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(list.get()));
+    const auto* atomsEnd =
+        atoms + xcb_get_property_value_length(list.get()) / static_cast<int>(sizeof(xcb_atom_t));
+    if (std::find(atoms, atomsEnd, request->atom) == atomsEnd)
+        return std::nullopt;
+
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request->atom;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+
+    // The answer is a property on the window. A window manager answers at once; one that is
+    // busy or stuck falls back to fitting once the frame shows.
+    const QDeadlineTimer deadline(200);
+    do {
+        const auto answer = Owned(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, id, extents->atom, XCB_ATOM_CARDINAL, 0, 4),
+            nullptr));
+        if (answer && answer->format == 32 && xcb_get_property_value_length(answer.get()) == 16) {
+            const auto* sides =
+                static_cast<const std::uint32_t*>(xcb_get_property_value(answer.get()));
+            // left, right, top, bottom
+            return QMargins(static_cast<int>(sides[0]), static_cast<int>(sides[2]),
+                            static_cast<int>(sides[1]), static_cast<int>(sides[3]));
+        }
+        QThread::msleep(1);
+    } while (!deadline.hasExpired());
+    return std::nullopt;
+}
+
+// Screen readers announce a window by its role: a form is a frame, not a plain panel.
+QAccessibleInterface* FormAccessible(const QString& /*className*/, QObject* object)
+{
+    auto* form = qobject_cast<TForm*>(object);
+    return form && form->isWindow() ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
+// How wide a label may grow before it comes closer than a small gap to the nearest control to
+// its right on the same row; the whole width of the form where there is none.
+int RoomBeside(const QWidget& label, const QList<QWidget*>& controls)
+{
+    constexpr int Gap = 2;
+    const QRect bounds = label.geometry();
+    int room = label.parentWidget()->width() - bounds.left();
+    for (const QWidget* control : controls) {
+        const QRect other = control->geometry();
+        if (control != &label && other.left() >= bounds.left() && other.top() <= bounds.bottom() &&
+            bounds.top() <= other.bottom())
+            room = std::min(room, other.left() - Gap - bounds.left());
+    }
+    return room;
+}
+
+} // namespace
+
+TForm::TForm(TComponent* owner) : QWidget(nullptr), TComponent(owner)
+{
+    static const bool accessibleAsFrame = (QAccessible::installFactory(FormAccessible), true);
+    Q_UNUSED(accessibleAsFrame);
+}
 
 void TForm::Loaded()
 {
     designed_.setSize(size());
-    move(designed_.topLeft());
+    if (!CompositorPlacesWindows())
+        move(designed_.topLeft());
 
+    const QList<QWidget*> controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (TLabel* label : findChildren<TLabel*>(Qt::FindDirectChildrenOnly))
-        label->AdjustBounds();
+        label->AdjustBounds(RoomBeside(*label, controls));
 
     // The designed controls move onto a canvas inside a scroll area, so scroll bars appear
     // when the window is made smaller than they need. Moving rebuilds the tab order from the
@@ -44,13 +168,31 @@ void TForm::Loaded()
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
+void TForm::setVisible(bool visible)
+{
+    // Where the window manager tells its frame beforehand, the window maps once, at its final
+    // size; elsewhere it is fitted when the frame first shows.
+    if (visible && !fitted_ && isWindow() && !isVisible()) {
+        if (const std::optional<QMargins> frame = FrameExtentsBeforeMapping(*this)) {
+            // The native window exists now, so positions are the client area's.
+            fitted_ = true;
+            resize(designed_.size() -
+                   QSize(frame->left() + frame->right(), frame->top() + frame->bottom()));
+            move(designed_.topLeft() + QPoint(frame->left(), frame->top()));
+        }
+    }
+    QWidget::setVisible(visible);
+    // A toolkit that draws the frame itself (Wayland) knows it now, before the first frame.
+    FitFrameOnceShown();
+}
+
 bool TForm::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::WindowActivate:
     case QEvent::Move:
     case QEvent::Resize:
-        FitFrameToDesign();
+        FitFrameOnceShown();
         break;
     default:
         break;
@@ -58,19 +200,24 @@ bool TForm::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void TForm::FitFrameToDesign()
+void TForm::FitFrameOnceShown()
 {
-    // The toolkit sizes the client area; the definition gives the outer rectangle. The frame
-    // is only known once the window manager has decorated the window, so this waits for the
-    // first geometry change that shows one, and then fits once.
+    // The frame is only known once the window manager or the toolkit has decorated the window:
+    // wait for the first geometry change that shows one.
     if (fitted_ || !isVisible())
         return;
     const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame == QSize(0, 0))
-        return;
+    if (frame != QSize(0, 0))
+        FitFrameToDesign(frame);
+}
+
+void TForm::FitFrameToDesign(QSize frame)
+{
+    // The toolkit sizes the client area; the definition gives the outer rectangle.
     fitted_ = true;
     resize(designed_.size() - frame);
-    move(designed_.topLeft());
+    if (!CompositorPlacesWindows())
+        move(designed_.topLeft());
 }
 
 void TForm::keyPressEvent(QKeyEvent* event)

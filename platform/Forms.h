@@ -34,13 +34,15 @@ protected:
         Loaded();
     }
 
+    void setVisible(bool visible) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void Loaded();
-    void FitFrameToDesign();
+    void FitFrameToDesign(QSize frame);
+    void FitFrameOnceShown();
 
     QRect designed_;
     bool fitted_ = false;

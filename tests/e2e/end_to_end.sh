@@ -4,20 +4,8 @@
 set -uo pipefail
 binary=$1
 unset QT_QPA_PLATFORM
-passed=0
-failed=0
-
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-        passed=$((passed + 1))
-    else
-        echo "FAILED: $what"
-        failed=$((failed + 1))
-    fi
-}
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 
 # shellcheck source=../../scripts/virtual-desktop.sh
 source "$(dirname "$0")/../../scripts/virtual-desktop.sh"
@@ -49,17 +37,52 @@ ends_with_zero() {
     [ "$code" -eq 0 ]
 }
 
+# The frame (the window manager's top-level window) that holds a client window.
+frame_of() {
+    local id=$1 parent
+    while parent=$(xwininfo -id "$id" -tree | awk '/Parent window id/ {print $4}') &&
+        [ "$parent" != "$(xwininfo -root | awk '/Window id/ {print $4}')" ]; do
+        id=$parent
+    done
+    printf '0x%x\n' "$id"
+}
+
+# Centre of a WIDTHxHEIGHT+X+Y rectangle, as "X Y".
+centre() { echo "$1" | awk -F'[x+]' '{print $3 + int($1 / 2), $4 + int($2 / 2)}'; }
+# Whether two rectangles share a centre: the toolkit centres a dialog on its owner's client area
+# and only estimates the dialog's own frame, so the vertical centre may be a title bar off.
+centred_on() {
+    local a b
+    read -r -a a <<<"$(centre "$1")"
+    read -r -a b <<<"$(centre "$2")"
+    [ $((a[0] - b[0])) -ge -4 ] && [ $((a[0] - b[0])) -le 4 ] &&
+        [ $((a[1] - b[1])) -ge -30 ] && [ $((a[1] - b[1])) -le 30 ]
+}
+
 # 1. The window, a bad minutes text and the close box.
+# Every top-level change on the desktop is recorded, to see what happens after the window maps.
+events=$(mktemp)
+xev -root -event substructure >"$events" &
+recorder=$!
+trap 'kill $pid $recorder 2>/dev/null; rm -f "$events"; stop_virtual_desktop' EXIT
+sleep 0.2
 if start; then
     check "the window is captioned Pombrix" [ "$(xdotool getwindowname "$window")" = Pombrix ]
     check "the desktop knows the application as Pombrix" \
         sh -c "xprop -id $window WM_CLASS | grep -q '\"Pombrix\"$'"
     check "the window shows the application's icon" \
         sh -c "xprop -id $window _NET_WM_ICON | grep -q 'Icon (32 x 32)'"
-    # The window fits itself to the frame once the window manager has drawn one.
-    designed() { [ "$(outer_geometry "$window")" = 218x367+200+108 ]; }
-    eventually designed
-    check "the framed window measures 218x367 at 200,108 (got $(outer_geometry "$window"))" designed
+    check "the framed window measures 218x367 at 200,108 (got $(outer_geometry "$window"))" \
+        [ "$(outer_geometry "$window")" = 218x367+200+108 ]
+    # Shown once, at its final place and size: the frame is never configured after it maps.
+    sleep 0.5
+    frame=$(frame_of "$window")
+    after_map=$(awk -v frame="$frame," '
+        /^MapNotify/ { getline; if ($4 == frame) mapped = 1; next }
+        /^ConfigureNotify/ { getline; if (mapped && $4 == frame) print $5, $6, $7, $8, $9 }' "$events")
+    check "the window is neither resized nor moved after it maps${after_map:+ (got $after_map)}" \
+        [ -z "$after_map" ]
+    kill "$recorder"
 
     # Focus starts on Mono; three tabs reach the minutes field.
     xdotool key --clearmodifiers Tab Tab Tab
@@ -68,6 +91,11 @@ if start; then
     check "a bad minutes text opens an error box" eventually windows_are 2
     sleep 0.5
     check "exactly one error box" windows_are 2
+    box=$(xdotool search --onlyvisible --name '^Pombrix$' | grep -v "^$window$" | head -n 1)
+    check "the error box belongs to the window" \
+        sh -c "xprop -id $box WM_TRANSIENT_FOR | grep -q $(printf '0x%x' "$window")"
+    check "the error box opens centred over the window ($(outer_geometry "$box"))" \
+        centred_on "$(outer_geometry "$box")" "$(outer_geometry "$window")"
     xdotool key --clearmodifiers Return
     check "OK closes the box" eventually windows_are 1
     check "the window is active again" eventually is_active
@@ -119,5 +147,4 @@ else
     kill "$pid" 2>/dev/null
 fi
 
-echo "end to end: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary "end to end"

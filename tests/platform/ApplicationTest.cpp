@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -103,6 +104,24 @@ TEST(ErrorBox, FitsOnTheScreenForTheLongestFieldText)
         EXPECT_TRUE(screen.contains(box.frameGeometry())) << box.width() << "x" << box.height();
         EXPECT_TRUE(box.button(QMessageBox::Ok)->isVisible());
     });
+}
+
+TEST(ErrorBox, OpensOverTheActiveWindowAsItsDialog)
+{
+    QWidget window;
+    window.setGeometry(40, 60, 300, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+    ShowAndInspect(EConvertError("'x' is not a valid integer value"), [&](QMessageBox& box) {
+        EXPECT_EQ(box.parentWidget(), &window);
+        EXPECT_EQ(box.windowType(), Qt::Dialog);
+        EXPECT_FALSE(box.windowFlags() &
+                     (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_LE((box.geometry().center() - window.geometry().center()).manhattanLength(), 2);
+        EXPECT_EQ(box.windowModality(), Qt::ApplicationModal);
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
 }
 
 TEST(ErrorBox, AbortIsNeverShown)

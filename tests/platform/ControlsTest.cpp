@@ -3,10 +3,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
+#include <QPalette>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -145,5 +150,63 @@ TEST(Dispatch, AbortIsSilent)
     edit.SetText("x");
     EXPECT_TRUE(errors.messages.empty());
 }
+
+// The close glyph is an icon, so it needs at least 3:1 against the button face (WCAG 1.4.11).
+struct Theme
+{
+    const char* name;
+    QColor face;
+    QColor text;
+
+    friend void PrintTo(const Theme& t, std::ostream* out) { *out << t.name; }
+};
+
+double Luminance(QColor colour)
+{
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double Contrast(QColor a, QColor b)
+{
+    const auto [dark, light] = std::minmax({Luminance(a), Luminance(b)});
+    return (light + 0.05) / (dark + 0.05);
+}
+
+class CloseGlyph : public ::testing::TestWithParam<Theme>
+{
+};
+
+TEST_P(CloseGlyph, StandsOutOnTheButtonFace)
+{
+    const Theme& theme = GetParam();
+    TBitBtn button;
+    button.SetKind(TBitBtn::bkClose);
+    QPalette palette = button.palette();
+    for (const auto role : {QPalette::Button, QPalette::Window})
+        palette.setColor(role, theme.face);
+    palette.setColor(QPalette::ButtonText, theme.text);
+    button.setPalette(palette);
+    // Without its caption the button shows the glyph alone on its face.
+    button.setText(QString());
+    button.resize(81, 25);
+    const QImage face = button.grab().toImage();
+    const QColor plain = face.pixelColor(face.width() / 2, 3);
+    double best = 1;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            if (QRect(4, 4, face.width() - 8, face.height() - 8).contains(x, y))
+                best = std::max(best, Contrast(face.pixelColor(x, y), plain));
+    EXPECT_GE(best, 3.0) << "the glyph's strongest contrast with the face " << best;
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, CloseGlyph,
+                         ::testing::Values(Theme{"Light", QColor(0xef, 0xef, 0xef), Qt::black},
+                                           Theme{"Dark", QColor(0x35, 0x35, 0x35),
+                                                 QColor(0xee, 0xee, 0xee)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

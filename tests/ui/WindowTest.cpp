@@ -174,6 +174,10 @@ TEST_F(Window, ScreenReadersNameEveryInput)
     EXPECT_EQ(name(form->Smpl), "Sample rate");
     EXPECT_EQ(name(form->MS->Button(1)), "Stereo");
     EXPECT_EQ(name(form->BitBtn1), "Close");
+    // The result is read with its unit; the window is announced as a window (AT-SPI "frame").
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Lgd)->text(QAccessible::Description),
+              "kB");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form.get())->role(), QAccessible::Window);
 }
 
 // Which keys close the window, and where.
