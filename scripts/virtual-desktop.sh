@@ -3,19 +3,15 @@
 
 desktop_pids=''
 
-# Waits up to twenty seconds for a command to succeed: a busy machine slows the window
-# manager's start-up most.
-eventually() {
-    for _ in $(seq 200); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# shellcheck source=eventually.sh
+source "$(dirname "${BASH_SOURCE[0]}")/eventually.sh"
 
-# Starts the desktop at the given screen size (WIDTHxHEIGHT) and exports its DISPLAY.
+# Starts the desktop at the given screen size (WIDTHxHEIGHT) and exports its DISPLAY. Programs
+# started afterwards use it alone: never a Wayland desktop the caller may be running in.
 start_virtual_desktop() {
     local number_file wm_log
+    unset WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
     number_file=$(mktemp)
     wm_log=$(mktemp)
     # Xvfb picks a free display itself and writes its number once it accepts clients.
