@@ -75,7 +75,7 @@ TApplication::TApplication() : TComponent(nullptr), programPath_(ProgramPath())
     // Named before any window exists: the first one created names the application to the
     // desktop.
     SetTitle(TitleFromExeName(programPath_));
-    QGuiApplication::setDesktopFileName(QStringLiteral("pombrix"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.pombrix.Pombrix"));
     argv_[0] = programPath_.data();
     toolkit_ = std::make_unique<QApplication>(argc_, argv_);
     // Only closing the main form ends the program, never an error box going away.

@@ -2,6 +2,7 @@
 #include "Forms.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -162,6 +163,15 @@ TEST(CreateForm, SetsTheReferenceBeforeConstructionAndClearsItOnFailure)
     EXPECT_TRUE(ProbeForm::sawItself);
     EXPECT_EQ(Application->MainForm(), form);
     EXPECT_EQ(form->Owner(), Application);
+}
+
+// Wayland desktops find the window's name and icon through the desktop entry the
+// application names, so it must be the one we install.
+TEST(DesktopEntry, IsTheOneInstalled)
+{
+    const QString entry = QStringLiteral(POMBRIX_DATA_DIR "/") +
+                          QGuiApplication::desktopFileName() + QStringLiteral(".desktop");
+    EXPECT_TRUE(QFileInfo::exists(entry)) << entry.toStdString();
 }
 
 } // namespace
