@@ -105,12 +105,13 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pombrix.png")));
+    // The form font as the application's: the only window uses it throughout.
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    QApplication::setFont(font);
 
     Window window;
     window.setWindowTitle(QStringLiteral("Pombrix"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    window.setFont(font);
     window.resize(Window::Designed.size());
     window.move(Window::Designed.topLeft());
 
