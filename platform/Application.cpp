@@ -3,9 +3,9 @@
 #include "Forms.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
@@ -80,10 +80,11 @@ TApplication::TApplication() : TComponent(nullptr), programPath_(ProgramPath())
     toolkit_ = std::make_unique<QApplication>(argc_, argv_);
     // Only closing the main form ends the program, never an error box going away.
     QApplication::setQuitOnLastWindowClosed(false);
-    // Named by its format: left to guess, the toolkit would try every image plugin first.
-    const QString icon = QStringLiteral(":/MAINICON");
-    if (QFile::exists(icon))
-        QApplication::setWindowIcon(QIcon(QPixmap(icon, "PNG")));
+    // Read by its format alone: a reader left to guess would load every image plugin first.
+    QImageReader icon(QStringLiteral(":/MAINICON"), "png");
+    icon.setAutoDetectImageFormat(false);
+    if (const QImage image = icon.read(); !image.isNull())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
     WatchTerminationSignals();
     Application = this;
 }

@@ -143,29 +143,27 @@ void TForm::Loaded()
     for (TLabel* label : findChildren<TLabel*>(Qt::FindDirectChildrenOnly))
         label->AdjustBounds(RoomBeside(*label, controls));
 
-    // The designed controls move onto a canvas inside a scroll area, so scroll bars appear
-    // when the window is made smaller than they need. Moving rebuilds the tab order from the
-    // creation order, so the definition's order is noted first and given back afterwards.
-    QList<QWidget*> tabOrder;
-    for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain())
-        tabOrder << widget;
-    auto* canvas = new QWidget;
+    // The designed controls move onto a canvas, which a scroll area takes in once the window
+    // is made smaller than they need. Moving them through a canvas of its own rebuilds the tab
+    // chain in creation order, which puts each group's items right after their group; the
+    // definition's order is noted first and given back afterwards.
+    const QList<QWidget*> tabOrder = FocusChain();
+    canvas_ = new QWidget;
     QRect extent;
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         extent |= control->geometry();
-        control->setParent(canvas);
+        control->setParent(canvas_);
     }
-    canvas->resize(extent.right() + 1, extent.bottom() + 1);
+    canvas_->setParent(this);
+    canvas_->setGeometry(0, 0, extent.right() + 1, extent.bottom() + 1);
+    SetTabOrder(tabOrder);
 
-    auto* scroller = new QScrollArea(this);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setFocusPolicy(Qt::NoFocus);
-    scroller->setWidget(canvas);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroller);
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    // Everything is built: the desktop's font is the application's again.
+    if (desktopFont_) {
+        QGuiApplication::setFont(*desktopFont_);
+        desktopFont_.reset();
+    }
+    loading_ = false;
 }
 
 void TForm::setVisible(bool visible)
@@ -184,6 +182,59 @@ void TForm::setVisible(bool visible)
     QWidget::setVisible(visible);
     // A toolkit that draws the frame itself (Wayland) knows it now, before the first frame.
     FitFrameOnceShown();
+}
+
+void TForm::changeEvent(QEvent* event)
+{
+    // While the definition is read, the form's font is the application's: an edit field lays
+    // out its empty text once with the application font before it takes the form's, and the
+    // desktop's font would be loaded for that alone.
+    if (loading_ && event->type() == QEvent::FontChange) {
+        if (!desktopFont_)
+            desktopFont_ = QGuiApplication::font();
+        QGuiApplication::setFont(font());
+    }
+    QWidget::changeEvent(event);
+}
+
+QList<QWidget*> TForm::FocusChain() const
+{
+    QList<QWidget*> chain;
+    for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain())
+        chain << widget;
+    return chain;
+}
+
+void TForm::SetTabOrder(const QList<QWidget*>& chain)
+{
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (canvas_ && !canvas_->parentWidget()->inherits("QScrollArea") &&
+        (width() < canvas_->width() || height() < canvas_->height()))
+        ScrollTheCanvas();
+}
+
+void TForm::ScrollTheCanvas()
+{
+    // Moving the canvas takes the focus away: it is noted and given back, as is the tab order.
+    const QList<QWidget*> tabOrder = FocusChain();
+    QWidget* const focused = focusWidget();
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidget(canvas_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroller);
+    scroller->show();
+    SetTabOrder(tabOrder);
+    if (focused)
+        focused->setFocus(Qt::OtherFocusReason);
 }
 
 bool TForm::event(QEvent* event)

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class TForm : public QWidget, public TComponent
 {
     Q_OBJECT
@@ -30,12 +32,15 @@ protected:
     // this returns, so nothing the definition sets raises an event.
     template <class Definition> void ReadDefinition(Definition& definition)
     {
+        loading_ = true;
         definition.setupUi(this);
         Loaded();
     }
 
     void setVisible(bool visible) override;
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -44,6 +49,15 @@ private:
     void FitFrameToDesign(QSize frame);
     void FitFrameOnceShown();
 
+    QList<QWidget*> FocusChain() const;
+    void SetTabOrder(const QList<QWidget*>& chain);
+    void ScrollTheCanvas();
+
     QRect designed_;
+    // Holds the designed controls; inside a scroll area once the window is smaller than it.
+    QWidget* canvas_ = nullptr;
     bool fitted_ = false;
+    bool loading_ = false;
+    // The desktop's default font, set aside while the definition is read.
+    std::optional<QFont> desktopFont_;
 };

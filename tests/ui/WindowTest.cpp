@@ -105,15 +105,36 @@ TEST_F(Window, OpensAtItsDesignedPlaceAndSize)
     EXPECT_FALSE(form->BitBtn1->icon().isNull());
 }
 
+TEST(FormFont, IsTheFieldsButLeavesTheDesktopFontAsItWas)
+{
+    const QFont desktop = QGuiApplication::font();
+    const TForm1 form(nullptr);
+    // The form lends its font to the application only while it is built.
+    EXPECT_EQ(QGuiApplication::font(), desktop);
+    EXPECT_EQ(form.Min->font(), form.font());
+    EXPECT_EQ(form.Lgd->font(), form.font());
+}
+
 TEST_F(Window, ScrollBarsAppearWhenSmallerThanTheControls)
 {
-    auto* scroller = form->findChild<QScrollArea*>();
-    ASSERT_NE(scroller, nullptr);
-    EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+    // At its designed size the window needs no scroll area at all.
+    EXPECT_EQ(form->findChild<QScrollArea*>(), nullptr);
+    form->Sek->setFocus(Qt::TabFocusReason);
     form->resize(120, 150);
     QApplication::processEvents();
+    auto* scroller = form->findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
     EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
     EXPECT_TRUE(scroller->horizontalScrollBar()->isVisible());
+    // The focus and the tab order survive the move into it.
+    EXPECT_EQ(Focused(), form->Sek);
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+    EXPECT_EQ(Focused(), form->Lgd);
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+    EXPECT_EQ(Focused(), form->MS->Button(0));
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+    EXPECT_EQ(Focused(), form->U->Button(0));
 }
 
 TEST_F(Window, TabVisitsEachGroupsSelectionThenTheFieldsAndWraps)
