@@ -143,20 +143,10 @@ void TForm::Loaded()
     for (TLabel* label : findChildren<TLabel*>(Qt::FindDirectChildrenOnly))
         label->AdjustBounds(RoomBeside(*label, controls));
 
-    // The designed controls move onto a canvas, which a scroll area takes in once the window
-    // is made smaller than they need. Moving them through a canvas of its own rebuilds the tab
-    // chain in creation order, which puts each group's items right after their group; the
-    // definition's order is noted first and given back afterwards.
-    const QList<QWidget*> tabOrder = FocusChain();
-    canvas_ = new QWidget;
     QRect extent;
-    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (const QWidget* control : controls)
         extent |= control->geometry();
-        control->setParent(canvas_);
-    }
-    canvas_->setParent(this);
-    canvas_->setGeometry(0, 0, extent.right() + 1, extent.bottom() + 1);
-    SetTabOrder(tabOrder);
+    controlsExtent_ = QSize(extent.right() + 1, extent.bottom() + 1);
 
     // Everything is built: the desktop's font is the application's again.
     if (desktopFont_) {
@@ -214,24 +204,35 @@ void TForm::SetTabOrder(const QList<QWidget*>& chain)
 void TForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (canvas_ && !canvas_->parentWidget()->inherits("QScrollArea") &&
-        (width() < canvas_->width() || height() < canvas_->height()))
-        ScrollTheCanvas();
+    if (!scrolls_ && !loading_ &&
+        (width() < controlsExtent_.width() || height() < controlsExtent_.height()))
+        ScrollTheControls();
 }
 
-void TForm::ScrollTheCanvas()
+void TForm::ScrollTheControls()
 {
-    // Moving the canvas takes the focus away: it is noted and given back, as is the tab order.
+    // Made smaller than its controls, the form moves them onto a canvas inside a scroll area, so
+    // scroll bars appear. Moving rebuilds the tab chain and takes the focus away: both are noted
+    // first and given back.
+    scrolls_ = true;
     const QList<QWidget*> tabOrder = FocusChain();
     QWidget* const focused = focusWidget();
+    auto* canvas = new QWidget;
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const bool shown = !control->isHidden();
+        control->setParent(canvas);
+        control->setVisible(shown);
+    }
+    canvas->resize(controlsExtent_);
+
     auto* scroller = new QScrollArea(this);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setFocusPolicy(Qt::NoFocus);
-    scroller->setWidget(canvas_);
+    scroller->setWidget(canvas);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroller);
-    scroller->show();
+    scroller->setVisible(isVisible());
     SetTabOrder(tabOrder);
     if (focused)
         focused->setFocus(Qt::OtherFocusReason);

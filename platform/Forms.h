@@ -51,12 +51,12 @@ private:
 
     QList<QWidget*> FocusChain() const;
     void SetTabOrder(const QList<QWidget*>& chain);
-    void ScrollTheCanvas();
+    void ScrollTheControls();
 
     QRect designed_;
-    // Holds the designed controls; inside a scroll area once the window is smaller than it.
-    QWidget* canvas_ = nullptr;
+    QSize controlsExtent_;
     bool fitted_ = false;
+    bool scrolls_ = false;
     bool loading_ = false;
     // The desktop's default font, set aside while the definition is read.
     std::optional<QFont> desktopFont_;
