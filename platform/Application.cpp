@@ -3,6 +3,7 @@
 #include "Forms.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
@@ -81,10 +82,11 @@ TApplication::TApplication() : TComponent(nullptr), programPath_(ProgramPath())
     // Only closing the main form ends the program, never an error box going away.
     QApplication::setQuitOnLastWindowClosed(false);
     // Read by its format alone: a reader left to guess would load every image plugin first.
-    QImageReader icon(QStringLiteral(":/MAINICON"), "png");
-    icon.setAutoDetectImageFormat(false);
-    if (const QImage image = icon.read(); !image.isNull())
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+    if (const QString path = QStringLiteral(":/MAINICON"); QFile::exists(path)) {
+        QImageReader icon(path, "png");
+        icon.setAutoDetectImageFormat(false);
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
+    }
     WatchTerminationSignals();
     Application = this;
 }

@@ -139,14 +139,15 @@ void TForm::Loaded()
     if (!CompositorPlacesWindows())
         move(designed_.topLeft());
 
+    // Scrolling starts where the window is smaller than the designed controls: a label that a
+    // fallback font makes a pixel or two taller does not count.
     const QList<QWidget*> controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (TLabel* label : findChildren<TLabel*>(Qt::FindDirectChildrenOnly))
-        label->AdjustBounds(RoomBeside(*label, controls));
-
     QRect extent;
     for (const QWidget* control : controls)
         extent |= control->geometry();
     controlsExtent_ = QSize(extent.right() + 1, extent.bottom() + 1);
+    for (TLabel* label : findChildren<TLabel*>(Qt::FindDirectChildrenOnly))
+        label->AdjustBounds(RoomBeside(*label, controls));
 
     // Everything is built: the desktop's font is the application's again.
     if (desktopFont_) {

@@ -117,8 +117,14 @@ TEST(FormFont, IsTheFieldsButLeavesTheDesktopFontAsItWas)
 
 TEST_F(Window, ScrollBarsAppearWhenSmallerThanTheControls)
 {
-    // At its designed size the window needs no scroll area at all.
-    EXPECT_EQ(form->findChild<QScrollArea*>(), nullptr);
+    // At its designed size the window needs no scroll area at all, nor inside the frames
+    // desktops draw: openbox's, and the toolkit's own on Wayland.
+    for (const QSize client : {QSize(218, 367), QSize(216, 342), QSize(212, 334)}) {
+        form->resize(client);
+        QApplication::processEvents();
+        EXPECT_EQ(form->findChild<QScrollArea*>(), nullptr)
+            << client.width() << "x" << client.height();
+    }
     form->Sek->setFocus(Qt::TabFocusReason);
     form->resize(120, 150);
     QApplication::processEvents();
