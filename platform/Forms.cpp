@@ -188,20 +188,6 @@ void TForm::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-QList<QWidget*> TForm::FocusChain() const
-{
-    QList<QWidget*> chain;
-    for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain())
-        chain << widget;
-    return chain;
-}
-
-void TForm::SetTabOrder(const QList<QWidget*>& chain)
-{
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        setTabOrder(chain[i - 1], chain[i]);
-}
-
 void TForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -216,7 +202,9 @@ void TForm::ScrollTheControls()
     // scroll bars appear. Moving rebuilds the tab chain and takes the focus away: both are noted
     // first and given back.
     scrolls_ = true;
-    const QList<QWidget*> tabOrder = FocusChain();
+    QList<QWidget*> tabOrder;
+    for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain())
+        tabOrder << widget;
     QWidget* const focused = focusWidget();
     auto* canvas = new QWidget;
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -234,7 +222,8 @@ void TForm::ScrollTheControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroller);
     scroller->setVisible(isVisible());
-    SetTabOrder(tabOrder);
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     if (focused)
         focused->setFocus(Qt::OtherFocusReason);
 }

@@ -48,9 +48,6 @@ private:
     void Loaded();
     void FitFrameToDesign(QSize frame);
     void FitFrameOnceShown();
-
-    QList<QWidget*> FocusChain() const;
-    void SetTabOrder(const QList<QWidget*>& chain);
     void ScrollTheControls();
 
     QRect designed_;
