@@ -162,12 +162,14 @@ void TForm::setVisible(bool visible)
     // Where the window manager tells its frame beforehand, the window maps once, at its final
     // size; elsewhere it is fitted when the frame first shows.
     if (visible && !fitted_ && isWindow() && !isVisible()) {
-        if (const std::optional<QMargins> frame = FrameExtentsBeforeMapping(*this)) {
-            // The native window exists now, so positions are the client area's.
+        if (const std::optional<QMargins> extents = FrameExtentsBeforeMapping(*this)) {
+            // The window manager counts in device pixels, the toolkit in scaled ones. The native
+            // window exists now, so positions are the client area's.
+            const QMarginsF frame = QMarginsF(*extents) / devicePixelRatioF();
             fitted_ = true;
-            resize(designed_.size() -
-                   QSize(frame->left() + frame->right(), frame->top() + frame->bottom()));
-            move(designed_.topLeft() + QPoint(frame->left(), frame->top()));
+            resize(designed_.size() - QSize(qRound(frame.left() + frame.right()),
+                                            qRound(frame.top() + frame.bottom())));
+            move(designed_.topLeft() + QPoint(qRound(frame.left()), qRound(frame.top())));
         }
     }
     QWidget::setVisible(visible);

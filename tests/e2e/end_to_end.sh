@@ -59,6 +59,31 @@ centred_on() {
         [ $((a[1] - b[1])) -ge -30 ] && [ $((a[1] - b[1])) -le 30 ]
 }
 
+# Whether two WIDTHxHEIGHT+X+Y rectangles differ by at most $3 pixels on every side.
+within() {
+    local a b i
+    IFS='x+' read -r -a a <<<"$1"
+    IFS='x+' read -r -a b <<<"$2"
+    for i in 0 1 2 3; do
+        [ $((a[i] - b[i])) -ge "-$3" ] && [ $((a[i] - b[i])) -le "$3" ] || return 1
+    done
+}
+
+# Checks that the window's frame stands at GEOMETRY (WIDTHxHEIGHT+X+Y), give or take SLACK
+# pixels, and got there before it mapped: the frame is never configured after it maps.
+shown_once_at() {
+    check "the framed window measures $1 (got $(outer_geometry "$window"))" \
+        within "$(outer_geometry "$window")" "$1" "$2"
+    sleep 0.5
+    local frame after_map
+    frame=$(frame_of "$window")
+    after_map=$(awk -v frame="$frame," '
+        /^MapNotify/ { getline; if ($4 == frame) mapped = 1; next }
+        /^ConfigureNotify/ { getline; if (mapped && $4 == frame) print $5, $6, $7, $8, $9 }' "$events")
+    check "the window is neither resized nor moved after it maps${after_map:+ (got $after_map)}" \
+        [ -z "$after_map" ]
+}
+
 # 1. The window, a bad minutes text and the close box.
 # Every top-level change on the desktop is recorded, to see what happens after the window maps.
 events=$(mktemp)
@@ -72,17 +97,7 @@ if start; then
         sh -c "xprop -id $window WM_CLASS | grep -q '\"Pombrix\"$'"
     check "the window shows the application's icon" \
         sh -c "xprop -id $window _NET_WM_ICON | grep -q 'Icon (32 x 32)'"
-    check "the framed window measures 218x367 at 200,108 (got $(outer_geometry "$window"))" \
-        [ "$(outer_geometry "$window")" = 218x367+200+108 ]
-    # Shown once, at its final place and size: the frame is never configured after it maps.
-    sleep 0.5
-    frame=$(frame_of "$window")
-    after_map=$(awk -v frame="$frame," '
-        /^MapNotify/ { getline; if ($4 == frame) mapped = 1; next }
-        /^ConfigureNotify/ { getline; if (mapped && $4 == frame) print $5, $6, $7, $8, $9 }' "$events")
-    check "the window is neither resized nor moved after it maps${after_map:+ (got $after_map)}" \
-        [ -z "$after_map" ]
-    kill "$recorder"
+    shown_once_at 218x367+200+108 0
 
     # Focus starts on Mono; three tabs reach the minutes field.
     xdotool key --clearmodifiers Tab Tab Tab
@@ -108,6 +123,18 @@ else
     check "the window appears" false
     kill "$pid" 2>/dev/null
 fi
+
+# 1b. At 200 % the designed rectangle doubles and the window manager's frame does not. An odd
+# frame width cannot be halved into whole scaled pixels, so a pixel either way is allowed.
+if QT_SCALE_FACTOR=2 start; then
+    shown_once_at 436x734+400+216 1
+    kill "$pid"
+    wait "$pid"
+else
+    check "the window appears at 200 %" false
+    kill "$pid" 2>/dev/null
+fi
+kill "$recorder"
 
 # 2. Keys the window manager and the window itself close on.
 for keys in alt+F4 alt+c; do
