@@ -1,10 +1,12 @@
 #include "Controls.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 
@@ -40,7 +42,38 @@ QIcon CloseGlyph(const QWidget& button)
     return glyph;
 }
 
+// A number as QPixmap writes it into its cache keys: the hex digits of its bytes in memory
+// order, the low digit of each byte first.
+template <typename Number> QString CacheKeyDigits(Number number)
+{
+    static constexpr char16_t digits[] = u"0123456789abcdef";
+    QString text;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&number);
+    for (std::size_t i = 0; i < sizeof number; ++i) {
+        text += QChar(digits[bytes[i] & 0xf]);
+        text += QChar(digits[bytes[i] >> 4]);
+    }
+    return text;
+}
+
 } // namespace
+
+QString CacheBuiltInPixmap(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    // QPixmap(path) files what it reads under its path, time, size and pixmap type (0, not a
+    // bitmap). Should a Qt release file it otherwise, it just reads the image itself again.
+    const QFileInfo file(path);
+    const QString key = QStringLiteral("qt_pixmap") + file.absoluteFilePath() +
+                        CacheKeyDigits(static_cast<uint>(file.lastModified().toSecsSinceEpoch())) +
+                        CacheKeyDigits(static_cast<quint64>(file.size())) + CacheKeyDigits(0u);
+    QPixmapCache::insert(key, QPixmap::fromImage(std::move(image)));
+    return key;
+}
 
 TComponent::TComponent(TComponent* owner) : owner_(owner)
 {
@@ -98,6 +131,15 @@ void TEdit::SetText(const AnsiString& text)
 
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent)
 {
+    // Fusion paints every group's frame from a built-in image that it reads with QPixmap(path),
+    // which loads every image plugin to guess the format of a PNG; read by format, it is found
+    // in the cache instead.
+    static const bool frameCached =
+        style()->name() == u"fusion" &&
+        !CacheBuiltInPixmap(
+             QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"))
+             .isEmpty();
+    Q_UNUSED(frameCached);
     connect(&group_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         // The old item reports its unchecking too; only the new selection counts.
         if (checked) {

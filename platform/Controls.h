@@ -52,6 +52,11 @@ void DispatchEvent(const TNotifyEvent& handler, TObject* sender) noexcept;
 // Font heights are pixel heights, so the layout keeps its proportions at any logical DPI.
 void ApplyFontHeight(QWidget& widget, int pixelHeight);
 
+// Reads one of the toolkit's built-in PNG images by format and files it in the pixmap cache
+// where QPixmap(path) looks first. Returns the key it used, or an empty string if the image
+// cannot be read.
+QString CacheBuiltInPixmap(const QString& path);
+
 class TLabel : public QLabel, public TObject
 {
     Q_OBJECT

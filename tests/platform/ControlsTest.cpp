@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QImageReader>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -208,5 +210,22 @@ INSTANTIATE_TEST_SUITE_P(Themes, CloseGlyph,
                                            Theme{"Dark", QColor(0x35, 0x35, 0x35),
                                                  QColor(0xee, 0xee, 0xee)}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Fusion reads its group frame with QPixmap(path): the copy read by format must be the one it
+// finds, and the same image.
+TEST(BuiltInPixmap, IsTheOneQPixmapFindsForItsPath)
+{
+    const QString path =
+        QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+    QPixmapCache::clear();
+    const QString key = CacheBuiltInPixmap(path);
+    QPixmap cached;
+    ASSERT_TRUE(QPixmapCache::find(key, &cached)) << key.toStdString();
+    EXPECT_EQ(QPixmap(path).cacheKey(), cached.cacheKey())
+        << "QPixmap no longer files what it reads under " << key.toStdString();
+    QImageReader guessing(path);
+    EXPECT_EQ(cached.toImage(), QPixmap::fromImage(guessing.read()).toImage());
+    EXPECT_TRUE(CacheBuiltInPixmap(QStringLiteral(":/no/such/image.png")).isEmpty());
+}
 
 } // namespace
