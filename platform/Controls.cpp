@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QHash>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -9,6 +11,8 @@
 #include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 
@@ -56,6 +60,43 @@ template <typename Number> QString CacheKeyDigits(Number number)
     return text;
 }
 
+// The family fontconfig matches best for one this desktop lacks: the one the toolkit would draw
+// with. The toolkit gets there by a fallback search that sorts every installed font and checks
+// each family against its own list, several times the work of this one match. Asked once per
+// family.
+QString DesktopFamily(const QString& family)
+{
+    static QHash<QString, QString> known;
+    if (const auto found = known.constFind(family); found != known.cend())
+        return *found;
+    QString substitute = family;
+    if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive)) {
+        // The pattern the toolkit sorts by: the family, upright, in the user's language.
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY,
+                           reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+        FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+        FcPattern* defaults = FcPatternCreate();
+        FcDefaultSubstitute(defaults);
+        FcChar8* language = nullptr;
+        if (FcPatternGetString(defaults, FC_LANG, 0, &language) == FcResultMatch)
+            FcPatternAddString(pattern, FC_LANG, language);
+        FcPatternDestroy(defaults);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+            FcChar8* name = nullptr;
+            if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
+                substitute = QString::fromUtf8(reinterpret_cast<const char*>(name));
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+    }
+    known.insert(family, substitute);
+    return substitute;
+}
+
 } // namespace
 
 QString CacheBuiltInPixmap(const QString& path)
@@ -98,6 +139,12 @@ void TComponent::DestroyComponents()
 void ApplyFontHeight(QWidget& widget, int pixelHeight)
 {
     QFont font = widget.font();
+    if (font.resolveMask() & QFont::FamiliesResolved) {
+        QStringList families = font.families();
+        if (!families.isEmpty())
+            families.first() = DesktopFamily(families.first());
+        font.setFamilies(families);
+    }
     font.setPixelSize(pixelHeight);
     widget.setFont(font);
 }

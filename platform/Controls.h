@@ -49,7 +49,9 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 // that is not an Exception is a bug and ends the program.
 void DispatchEvent(const TNotifyEvent& handler, TObject* sender) noexcept;
 
-// Font heights are pixel heights, so the layout keeps its proportions at any logical DPI.
+// Font heights are pixel heights, so the layout keeps its proportions at any logical DPI. A
+// family the definition names and the desktop lacks gives way to the one it would be drawn
+// with anyway.
 void ApplyFontHeight(QWidget& widget, int pixelHeight);
 
 // Reads one of the toolkit's built-in PNG images by format and files it in the pixmap cache

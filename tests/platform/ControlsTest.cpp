@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPalette>
@@ -210,6 +211,20 @@ INSTANTIATE_TEST_SUITE_P(Themes, CloseGlyph,
                                            Theme{"Dark", QColor(0x35, 0x35, 0x35),
                                                  QColor(0xee, 0xee, 0xee)}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A family the desktop lacks is drawn in the one the toolkit itself would fall back to; one it
+// has is kept.
+TEST(FontHeight, AFamilyTheDesktopLacksGivesWayToTheOneDrawnInItsPlace)
+{
+    for (const QString& family : {QStringLiteral("MS Sans Serif"), QFontInfo(QFont()).family()}) {
+        QWidget widget;
+        widget.setFont(QFont(family));
+        ApplyFontHeight(widget, 11);
+        EXPECT_EQ(widget.font().pixelSize(), 11) << family.toStdString();
+        EXPECT_EQ(widget.font().family(), QFontInfo(QFont(family)).family())
+            << family.toStdString();
+    }
+}
 
 // Fusion reads its group frame with QPixmap(path): the copy read by format must be the one it
 // finds, and the same image.
