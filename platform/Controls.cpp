@@ -60,18 +60,25 @@ template <typename Number> QString CacheKeyDigits(Number number)
     return text;
 }
 
-// The family fontconfig matches best for one this desktop lacks: the one the toolkit would draw
-// with. The toolkit gets there by a fallback search that sorts every installed font and checks
-// each family against its own list, several times the work of this one match. Asked once per
-// family.
-QString DesktopFamily(const QString& family)
+// The family the toolkit would draw a font in whose one family the desktop lacks: fontconfig's
+// best match for it. The toolkit's fallback search gets there too, but it sorts every
+// installed font and checks each family against its own list, twice the work. Only a plain
+// request is matched here, with the pattern the toolkit sorts by; a style hint, fixed pitch,
+// a slant or substitutes of the toolkit's own change its search, so such fonts, and any match
+// the toolkit does not know, keep their family and go through its search as before.
+QString FamilyToDraw(const QFont& font)
 {
+    const QString family = font.families().value(0);
+    if (font.families().size() != 1 || font.styleHint() != QFont::AnyStyle || font.fixedPitch() ||
+        font.style() != QFont::StyleNormal || !QFont::substitutes(family).isEmpty())
+        return family;
     static QHash<QString, QString> known;
     if (const auto found = known.constFind(family); found != known.cend())
         return *found;
-    QString substitute = family;
-    if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive)) {
-        // The pattern the toolkit sorts by: the family, upright, in the user's language.
+    QString toDraw = family;
+    const QStringList installed = QFontDatabase::families();
+    if (!installed.contains(family, Qt::CaseInsensitive)) {
+        // The family, upright, in the user's language.
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY,
                            reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
@@ -87,14 +94,17 @@ QString DesktopFamily(const QString& family)
         FcResult result = FcResultNoMatch;
         if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
             FcChar8* name = nullptr;
-            if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
-                substitute = QString::fromUtf8(reinterpret_cast<const char*>(name));
+            if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) {
+                const QString matched = QString::fromUtf8(reinterpret_cast<const char*>(name));
+                if (installed.contains(matched, Qt::CaseInsensitive))
+                    toDraw = matched;
+            }
             FcPatternDestroy(match);
         }
         FcPatternDestroy(pattern);
     }
-    known.insert(family, substitute);
-    return substitute;
+    known.insert(family, toDraw);
+    return toDraw;
 }
 
 } // namespace
@@ -139,11 +149,10 @@ void TComponent::DestroyComponents()
 void ApplyFontHeight(QWidget& widget, int pixelHeight)
 {
     QFont font = widget.font();
+    // Only a family the definition names; one inherited from the desktop stays the desktop's.
     if (font.resolveMask() & QFont::FamiliesResolved) {
-        QStringList families = font.families();
-        if (!families.isEmpty())
-            families.first() = DesktopFamily(families.first());
-        font.setFamilies(families);
+        if (const QString family = FamilyToDraw(font); family != font.families().value(0))
+            font.setFamilies({family});
     }
     font.setPixelSize(pixelHeight);
     widget.setFont(font);
@@ -180,7 +189,7 @@ TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent)
 {
     // Fusion paints every group's frame from a built-in image that it reads with QPixmap(path),
     // which loads every image plugin to guess the format of a PNG; read by format, it is found
-    // in the cache instead.
+    // in the cache instead. Once: should the cache drop it, Fusion reads it itself again.
     static const bool frameCached =
         style()->name() == u"fusion" &&
         !CacheBuiltInPixmap(

@@ -100,7 +100,7 @@ if start; then
     shown_once_at 218x367+200+108 0
     # Every image the window shows is a PNG read by its format, so none needs a plugin.
     check "the window is drawn without loading an image plugin" \
-        sh -c "! grep -q /imageformats/ /proc/$pid/maps"
+        sh -c "[ -r /proc/$pid/maps ] && ! grep -q /imageformats/ /proc/$pid/maps"
 
     # Focus starts on Mono; three tabs reach the minutes field.
     xdotool key --clearmodifiers Tab Tab Tab

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -212,18 +213,35 @@ INSTANTIATE_TEST_SUITE_P(Themes, CloseGlyph,
                                                  QColor(0xee, 0xee, 0xee)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A family the desktop lacks is drawn in the one the toolkit itself would fall back to; one it
-// has is kept.
-TEST(FontHeight, AFamilyTheDesktopLacksGivesWayToTheOneDrawnInItsPlace)
+// A family the definition names and the desktop lacks is drawn in the face the toolkit itself
+// chooses for the font as asked, hints included; a font that names no family keeps the
+// desktop's.
+TEST(FontHeight, AFamilyTheDesktopLacksIsDrawnInTheToolkitsChoice)
 {
-    for (const QString& family : {QStringLiteral("MS Sans Serif"), QFontInfo(QFont()).family()}) {
+    const auto missing = [](auto adjust) {
+        QFont font(QStringLiteral("MS Sans Serif"));
+        adjust(font);
+        return font;
+    };
+    const std::vector<std::pair<const char*, QFont>> cases = {
+        {"plain", missing([](QFont&) {})},
+        {"fixed pitch", missing([](QFont& font) { font.setFixedPitch(true); })},
+        {"serif", missing([](QFont& font) { font.setStyleHint(QFont::Serif); })},
+    };
+    for (const auto& [name, asked] : cases) {
         QWidget widget;
-        widget.setFont(QFont(family));
+        widget.setFont(asked);
         ApplyFontHeight(widget, 11);
-        EXPECT_EQ(widget.font().pixelSize(), 11) << family.toStdString();
-        EXPECT_EQ(widget.font().family(), QFontInfo(QFont(family)).family())
-            << family.toStdString();
+        QFont expected = asked;
+        expected.setPixelSize(11);
+        EXPECT_EQ(widget.font().pixelSize(), 11) << name;
+        EXPECT_EQ(QFontInfo(widget.font()).family().toStdString(),
+                  QFontInfo(expected).family().toStdString())
+            << name;
     }
+    QWidget plain;
+    ApplyFontHeight(plain, 11);
+    EXPECT_FALSE(plain.font().resolveMask() & QFont::FamiliesResolved);
 }
 
 // Fusion reads its group frame with QPixmap(path): the copy read by format must be the one it
