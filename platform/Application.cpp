@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
-#include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
@@ -81,12 +80,8 @@ TApplication::TApplication() : TComponent(nullptr), programPath_(ProgramPath())
     toolkit_ = std::make_unique<QApplication>(argc_, argv_);
     // Only closing the main form ends the program, never an error box going away.
     QApplication::setQuitOnLastWindowClosed(false);
-    // Read by its format alone: a reader left to guess would load every image plugin first.
-    if (const QString path = QStringLiteral(":/MAINICON"); QFile::exists(path)) {
-        QImageReader icon(path, "png");
-        icon.setAutoDetectImageFormat(false);
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
-    }
+    if (const QString path = QStringLiteral(":/MAINICON"); QFile::exists(path))
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ReadPng(path))));
     WatchTerminationSignals();
     Application = this;
 }

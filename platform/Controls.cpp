@@ -19,20 +19,18 @@
 namespace {
 
 // Qt's own close glyph, in the button's text colour so it keeps its contrast on light and dark
-// themes alike: only its shape is taken. Read straight from the built-in images, and by format:
-// asking the style would first search the desktop's icon themes, and a reader left to guess the
-// format would load every image plugin first.
+// themes alike: only its shape is taken. Read straight from the built-in images: asking the
+// style would first search the desktop's icon themes.
 QIcon CloseGlyph(const QWidget& button)
 {
     const QColor ink = button.palette().color(QPalette::ButtonText);
     QIcon glyph;
     for (const QString& size : {QStringLiteral("16"), QStringLiteral("32")}) {
-        QImageReader reader(
-            QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-close-") +
-                size + QStringLiteral(".png"),
-            "png");
-        reader.setAutoDetectImageFormat(false);
-        QImage shape = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage shape =
+            ReadPng(
+                QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-close-") +
+                size + QStringLiteral(".png"))
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (shape.isNull())
             continue;
         QPainter painter(&shape);
@@ -109,11 +107,16 @@ QString FamilyToDraw(const QFont& font)
 
 } // namespace
 
-QString CacheBuiltInPixmap(const QString& path)
+QImage ReadPng(const QString& path)
 {
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    QImage image = reader.read();
+    return reader.read();
+}
+
+QString CacheBuiltInPixmap(const QString& path)
+{
+    QImage image = ReadPng(path);
     if (image.isNull())
         return {};
     // QPixmap(path) files what it reads under its path, time, size and pixmap type (0, not a

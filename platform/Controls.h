@@ -7,6 +7,7 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +54,10 @@ void DispatchEvent(const TNotifyEvent& handler, TObject* sender) noexcept;
 // family the definition names and the desktop lacks gives way to the one it would be drawn
 // with anyway.
 void ApplyFontHeight(QWidget& widget, int pixelHeight);
+
+// Reads a PNG by its format alone: a reader left to guess the format loads every image plugin
+// first. A null image if it cannot be read.
+QImage ReadPng(const QString& path);
 
 // Reads one of the toolkit's built-in PNG images by format and files it in the pixmap cache
 // where QPixmap(path) looks first. Returns the key it used, or an empty string if the image
