@@ -251,12 +251,8 @@ void TForm::FitFrameOnceShown()
     if (fitted_ || !isVisible())
         return;
     const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame != QSize(0, 0))
-        FitFrameToDesign(frame);
-}
-
-void TForm::FitFrameToDesign(QSize frame)
-{
+    if (frame == QSize(0, 0))
+        return;
     // The toolkit sizes the client area; the definition gives the outer rectangle.
     fitted_ = true;
     resize(designed_.size() - frame);

@@ -46,7 +46,6 @@ protected:
 
 private:
     void Loaded();
-    void FitFrameToDesign(QSize frame);
     void FitFrameOnceShown();
     void ScrollTheControls();
 
