@@ -69,8 +69,22 @@ for size in "${sizes[@]}"; do
 done
 expect "the scalable icon is an SVG" \
     is_like '^SVG Scalable Vector Graphics image' file -b "$usr/share/icons/hicolor/scalable/apps/$id.svg"
-expect "the metainfo validates without an error, a warning or a hint" \
-    appstreamcli validate --no-net --strict "$metainfo"
+# One form for both releases: AppStream before 1.0 (Debian 12) knows no <developer> yet and says
+# so in a hint, and that hint alone is allowed there.
+validates_cleanly() {
+    local output
+    # Not --strict: AppStream 0.16 fails on any hint there. Every finding is checked below.
+    output=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) || {
+        echo "$output"
+        return 1
+    }
+    if appstreamcli --version | grep -Eq 'version: 0\.'; then
+        output=$(grep -v '^I: [^ ]*: unknown-tag developer$' <<<"$output")
+    fi
+    grep -E '^[EWI]: ' <<<"$output" && return 1
+    return 0
+}
+expect "the metainfo validates without an error, a warning or a hint" validates_cleanly
 expect "the metainfo launches the installed desktop entry" \
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo"
 expect "the manual page is troff for pombrix(1), gzipped" \
