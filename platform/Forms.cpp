@@ -148,8 +148,13 @@ void TForm::Loaded()
     controlsExtent_ = QSize(extent.right() + 1, extent.bottom() + 1);
     for (TLabel* label : findChildren<TLabel*>(Qt::FindDirectChildrenOnly))
         label->AdjustBounds(RoomBeside(*label, controls));
+}
 
-    // Everything is built: the desktop's font is the application's again.
+void TForm::EndReading()
+{
+    // The desktop's font is the application's again. Set back this way, the toolkit counts it
+    // as set by the program: a later change of the desktop's font no longer reaches windows
+    // that show the application font (ours all name their own).
     if (desktopFont_) {
         QGuiApplication::setFont(*desktopFont_);
         desktopFont_.reset();
@@ -181,7 +186,7 @@ void TForm::changeEvent(QEvent* event)
 {
     // While the definition is read, the form's font is the application's: an edit field lays
     // out its empty text once with the application font before it takes the form's, and the
-    // desktop's font would be loaded for that alone.
+    // desktop's font would be loaded for that alone (11.8 M instructions at start-up).
     if (loading_ && event->type() == QEvent::FontChange) {
         if (!desktopFont_)
             desktopFont_ = QGuiApplication::font();

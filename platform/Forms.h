@@ -32,7 +32,7 @@ protected:
     // this returns, so nothing the definition sets raises an event.
     template <class Definition> void ReadDefinition(Definition& definition)
     {
-        loading_ = true;
+        const DefinitionReading reading(*this);
         definition.setupUi(this);
         Loaded();
     }
@@ -45,7 +45,22 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Marks the form as being read, and gives the desktop's font back to the application
+    // however the reading ends.
+    class DefinitionReading
+    {
+    public:
+        explicit DefinitionReading(TForm& form) : form_(form) { form_.loading_ = true; }
+        ~DefinitionReading() { form_.EndReading(); }
+        DefinitionReading(const DefinitionReading&) = delete;
+        DefinitionReading& operator=(const DefinitionReading&) = delete;
+
+    private:
+        TForm& form_;
+    };
+
     void Loaded();
+    void EndReading();
     void FitFrameOnceShown();
     void ScrollTheControls();
 
