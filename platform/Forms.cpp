@@ -11,7 +11,6 @@
 #include <QKeySequence>
 #include <QScrollArea>
 #include <QThread>
-#include <QVBoxLayout>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -83,9 +82,10 @@ std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window)
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
 
-    // The answer is a property on the window. A window manager answers at once; one that is
-    // busy or stuck falls back to fitting once the frame shows.
-    const QDeadlineTimer deadline(200);
+    // The answer is a property on the window. A window manager answers within a few
+    // milliseconds; one that offers the request and never answers (fluxbox) must not hold up
+    // the first frame for long, so past the deadline the window is fitted once the frame shows.
+    const QDeadlineTimer deadline(40);
     do {
         const auto answer = Owned(xcb_get_property_reply(
             connection, xcb_get_property(connection, 0, id, extents->atom, XCB_ATOM_CARDINAL, 0, 4),
@@ -162,6 +162,13 @@ void TForm::EndReading()
     loading_ = false;
 }
 
+QSize TForm::ClientSizeWithin(QSize frame) const
+{
+    // The designed outer size, unless the frame would leave the controls less room than they
+    // were laid out in: then the window grows rather than open with its controls cut off.
+    return (designed_.size() - frame).expandedTo(controlsExtent_);
+}
+
 void TForm::setVisible(bool visible)
 {
     // Where the window manager tells its frame beforehand, the window maps once, at its final
@@ -172,10 +179,11 @@ void TForm::setVisible(bool visible)
             // window exists now, so positions are the client area's.
             const QMarginsF frame = QMarginsF(*extents) / devicePixelRatioF();
             fitted_ = true;
-            resize(designed_.size() - QSize(qRound(frame.left() + frame.right()),
-                                            qRound(frame.top() + frame.bottom())));
+            resize(ClientSizeWithin(QSize(qRound(frame.left() + frame.right()),
+                                          qRound(frame.top() + frame.bottom()))));
             move(designed_.topLeft() + QPoint(qRound(frame.left()), qRound(frame.top())));
         }
+        mappedSize_ = size();
     }
     QWidget::setVisible(visible);
     // A toolkit that draws the frame itself (Wayland) knows it now, before the first frame.
@@ -198,7 +206,23 @@ void TForm::changeEvent(QEvent* event)
 void TForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (!scrolls_ && !loading_ &&
+    if (scroller_)
+        scroller_->resize(size());
+    ScrollIfTooSmall();
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A size given before the window was first shown is only looked at now that it shows.
+    ScrollIfTooSmall();
+}
+
+void TForm::ScrollIfTooSmall()
+{
+    // Only a window that shows can show its scroll area: one built while the window is still
+    // hidden would stay hidden with it.
+    if (!scroller_ && !loading_ && isVisible() &&
         (width() < controlsExtent_.width() || height() < controlsExtent_.height()))
         ScrollTheControls();
 }
@@ -208,7 +232,6 @@ void TForm::ScrollTheControls()
     // Made smaller than its controls, the form moves them onto a canvas inside a scroll area, so
     // scroll bars appear. Moving rebuilds the tab chain and takes the focus away: both are noted
     // first and given back.
-    scrolls_ = true;
     QList<QWidget*> tabOrder;
     for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain())
         tabOrder << widget;
@@ -221,14 +244,13 @@ void TForm::ScrollTheControls()
     }
     canvas->resize(controlsExtent_);
 
-    auto* scroller = new QScrollArea(this);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setFocusPolicy(Qt::NoFocus);
-    scroller->setWidget(canvas);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroller);
-    scroller->setVisible(isVisible());
+    // Sized by hand rather than by a layout, which would make the window grow to fit it.
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    scroller_->setWidget(canvas);
+    scroller_->resize(size());
+    scroller_->show();
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     if (focused)
@@ -258,9 +280,14 @@ void TForm::FitFrameOnceShown()
     const QSize frame = frameGeometry().size() - geometry().size();
     if (frame == QSize(0, 0))
         return;
-    // The toolkit sizes the client area; the definition gives the outer rectangle.
     fitted_ = true;
-    resize(designed_.size() - frame);
+    // A window manager that sized the window itself (a tiling one) has the last word; asked
+    // for another size, it may refuse without saying so, and the toolkit would then paint only
+    // the part it asked for.
+    if (size() != mappedSize_)
+        return;
+    // The toolkit sizes the client area; the definition gives the outer rectangle.
+    resize(ClientSizeWithin(frame));
     if (!CompositorPlacesWindows())
         move(designed_.topLeft());
 }

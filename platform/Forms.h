@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QScrollArea;
+
 class TForm : public QWidget, public TComponent
 {
     Q_OBJECT
@@ -41,6 +43,7 @@ protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -61,13 +64,18 @@ private:
 
     void Loaded();
     void EndReading();
+    QSize ClientSizeWithin(QSize frame) const;
     void FitFrameOnceShown();
+    void ScrollIfTooSmall();
     void ScrollTheControls();
 
     QRect designed_;
     QSize controlsExtent_;
+    // The client size the window had when it was mapped.
+    QSize mappedSize_;
     bool fitted_ = false;
-    bool scrolls_ = false;
+    // Made once the window is smaller than its controls.
+    QScrollArea* scroller_ = nullptr;
     bool loading_ = false;
     // The desktop's default font, set aside while the definition is read.
     std::optional<QFont> desktopFont_;

@@ -143,6 +143,39 @@ TEST_F(Window, ScrollBarsAppearWhenSmallerThanTheControls)
     EXPECT_EQ(Focused(), form->U->Button(0));
 }
 
+// Sized smaller than its controls before it is first shown, as a window manager's frame can
+// leave it: the window still shows every control, whether it is fitted to its designed size
+// when it shows or held small, then behind scroll bars.
+class SmallWindow : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(SmallWindow, ShowsEveryControlFromItsFirstShow)
+{
+    const bool heldSmall = GetParam();
+    TForm1 form(nullptr);
+    if (heldSmall)
+        form.setMaximumSize(200, 320);
+    form.resize(200, 320);
+    form.show();
+    QApplication::processEvents();
+    for (QWidget* control : {static_cast<QWidget*>(form.MS), static_cast<QWidget*>(form.Min),
+                             static_cast<QWidget*>(form.Label5),
+                             static_cast<QWidget*>(form.BitBtn1)})
+        EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
+    const auto* scroller = form.findChild<QScrollArea*>();
+    const auto scrolls = [scroller] {
+        return scroller && scroller->isVisible() && scroller->verticalScrollBar()->isVisible();
+    };
+    if (heldSmall)
+        EXPECT_TRUE(QTest::qWaitFor(scrolls));
+    else
+        EXPECT_FALSE(scrolls()) << form.width() << "x" << form.height();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SmallWindow, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "HeldSmall" : "Fitted"; });
+
 TEST_F(Window, TabVisitsEachGroupsSelectionThenTheFieldsAndWraps)
 {
     form->U->SetItemIndex(1);
