@@ -11,11 +11,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 
-#include <cerrno>
-#include <csignal>
 #include <exception>
-#include <fcntl.h>
-#include <unistd.h>
 
 TApplication* Application = nullptr;
 
@@ -26,19 +22,6 @@ AnsiString ProgramPath()
     // The running executable itself, as the title must come from its file name.
     const QString path = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
     return path.isEmpty() ? AnsiString("pombrix") : path.toStdString();
-}
-
-// Written by the signal handler, read by the event loop: nothing but write() runs in the
-// handler itself.
-int signalPipe[2] = {-1, -1};
-constexpr int TerminationSignals[] = {SIGTERM, SIGHUP, SIGINT};
-
-extern "C" void OnTerminationSignal(int)
-{
-    const int savedErrno = errno;
-    const char byte = 0;
-    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
-    errno = savedErrno;
 }
 
 constexpr qsizetype ErrorBoxKeeps = 40; // characters kept at each end of a long message
@@ -90,14 +73,7 @@ TApplication::~TApplication()
 {
     // The windows go before the toolkit they live in.
     DestroyComponents();
-    if (signalNotifier_) {
-        for (const int signal : TerminationSignals)
-            std::signal(signal, SIG_DFL);
-        signalNotifier_.reset();
-        ::close(signalPipe[0]);
-        ::close(signalPipe[1]);
-        signalPipe[0] = signalPipe[1] = -1;
-    }
+    signalNotifier_.reset();
     Application = nullptr;
 }
 
@@ -110,21 +86,14 @@ void TApplication::SetTitle(const AnsiString& title)
 
 void TApplication::WatchTerminationSignals()
 {
-    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (terminationSignals_.ReadEnd() < 0)
         return;
-    signalNotifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+    signalNotifier_ =
+        std::make_unique<QSocketNotifier>(terminationSignals_.ReadEnd(), QSocketNotifier::Read);
     QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, [this] {
-        char drained[16];
-        while (::read(signalPipe[0], drained, sizeof drained) > 0) {
-        }
+        terminationSignals_.Drain();
         CloseMainForm();
     });
-    struct sigaction action = {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : TerminationSignals)
-        sigaction(signal, &action, nullptr);
 }
 
 void TApplication::CloseMainForm()
@@ -146,7 +115,7 @@ void TApplication::FormCreated(TForm* form)
 
 void TApplication::Run()
 {
-    if (!mainForm_)
+    if (!mainForm_ || TerminationSignals::Requested())
         return;
     mainForm_->show();
     mainForm_->activateWindow();

@@ -4,6 +4,7 @@
 // event handlers end up.
 
 #include "Controls.h"
+#include "TerminationSignals.h"
 
 #include <functional>
 #include <memory>
@@ -20,7 +21,8 @@ class TApplication : public TComponent
 public:
     // Creates the toolkit's application. The command line is not passed on: the program
     // takes no options, not even the toolkit's own. SIGTERM, SIGHUP and SIGINT close the
-    // main form from then on, as the window's close box does.
+    // main form, as the window's close box does; one that arrives before the main form shows
+    // ends the program before it shows.
     TApplication();
     ~TApplication() override;
 
@@ -31,7 +33,8 @@ public:
     // the main form.
     template <class Form> void CreateForm(Form*& reference);
 
-    // Shows the main form and runs the event loop until the main form is closed.
+    // Shows the main form and runs the event loop until the main form is closed, or returns at
+    // once if the program was asked to end before.
     void Run();
     // Ends the event loop.
     void Terminate();
@@ -55,6 +58,8 @@ private:
     void WatchTerminationSignals();
     void CloseMainForm();
 
+    // First, so a signal that arrives while the toolkit starts is noted rather than fatal.
+    TerminationSignals terminationSignals_;
     int argc_ = 1;
     AnsiString programPath_;
     char* argv_[2] = {nullptr, nullptr};
