@@ -210,29 +210,16 @@ def start_xvfb():
     return server, int(read_line_from(read_end, "Xvfb", server))
 
 
-BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir={directory}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
+# The private session bus the end-to-end tests use too.
+BUS_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts",
+                          "session-bus.conf")
 
 
-def start_session_bus(directory):
+def start_session_bus():
     """A session bus with no service directories: nothing is activated on anyone's behalf."""
-    config = os.path.join(directory, "session.conf")
-    with open(config, "w") as file:
-        file.write(BUS_CONFIG.format(directory=directory))
     read_end, write_end = os.pipe()
     bus = subprocess.Popen(
-        ["dbus-daemon", "--nofork", f"--config-file={config}", f"--print-address={write_end}"],
+        ["dbus-daemon", "--nofork", f"--config-file={BUS_CONFIG}", f"--print-address={write_end}"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     return bus, read_line_from(read_end, "dbus-daemon", bus)
@@ -387,7 +374,7 @@ def main():
     server, display = start_xvfb()
     bus = None
     try:
-        bus, bus_address = start_session_bus(private)
+        bus, bus_address = start_session_bus()
         x = XConnection(display)
         env = {k: v for k, v in os.environ.items()
                if not k.startswith("QT_") and k not in (

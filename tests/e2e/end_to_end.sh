@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
 # The real program on its own virtual X server with a window manager, driven by keys and
-# closed in every way a person or the system can. Usage: end_to_end.sh PATH-TO-POMBRIX
+# closed in every way a person or the system can; then under a window manager with a tall
+# title bar, and under a tiling one. Usage: end_to_end.sh PATH-TO-POMBRIX
 set -uo pipefail
 binary=$1
-unset QT_QPA_PLATFORM
+here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=checks.sh
-source "$(dirname "$0")/checks.sh"
-
+source "$here/checks.sh"
 # shellcheck source=../../scripts/virtual-desktop.sh
-source "$(dirname "$0")/../../scripts/virtual-desktop.sh"
+source "$here/../../scripts/virtual-desktop.sh"
+
 pid=''
-trap 'kill $pid 2>/dev/null; stop_virtual_desktop' EXIT
+recorder=''
+scratch=$(mktemp -d)
+# Whatever this test started ends with it: the program first, so it never sees its X server go.
+cleanup() {
+    end_processes $pid $recorder
+    pid=''
+    recorder=''
+    stop_virtual_desktop
+}
+trap 'cleanup; rm -rf "$scratch"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 start_virtual_desktop 1024x768 || exit 1
 
 windows() { xdotool search --onlyvisible --name '^Pombrix$' 2>/dev/null | wc -l; }
@@ -18,21 +30,34 @@ windows_are() { [ "$(windows)" -eq "$1" ]; }
 
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
 
-# Starts the program and waits for its window: sets pid and window.
+# Starts the program and waits for its window: sets pid and window. Every signal takes its
+# default action in the program, as from a terminal; a shell starts a background job with
+# SIGINT ignored.
 start() {
-    "$binary" &
+    env --default-signal "$binary" &
     pid=$!
-    eventually windows_are 1 || return 1
+    await_window
+}
+await_window() {
+    eventually windows_are 1 || { echo "windows shown: $(windows)"; return 1; }
     window=$(xdotool search --onlyvisible --name '^Pombrix$' | head -n 1)
     # Keys go to the active window: wait until the window manager has made it so.
     eventually is_active || { echo "the window never became active"; return 1; }
 }
+# A check that failed to start the program ends that step, and the program with it.
+not_started() {
+    check "the window appears${1:+ $1}" false
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    pid=''
+}
 
 # Waits for the program to end and tells whether it ended with exit code 0.
 ends_with_zero() {
-    eventually sh -c "! kill -0 $pid 2>/dev/null" || { kill -9 "$pid"; return 1; }
+    eventually sh -c "! kill -0 $pid 2>/dev/null" || { kill -9 "$pid"; wait "$pid"; pid=''; return 1; }
     wait "$pid"
     local code=$?
+    pid=''
     [ "$code" -eq 0 ] || echo "exit code $code"
     [ "$code" -eq 0 ]
 }
@@ -69,28 +94,41 @@ within() {
     done
 }
 
+# The client area as the screen shows it, into FILE.
+photograph_client() { import -window root -crop "$(client_geometry "$window")" +repage "$1"; }
+# Whether the client area shows more than one colour: drawn, not blank.
+client_drawn() { photograph_client "$scratch/drawn.png" && [ "$(identify -format '%k' "$scratch/drawn.png")" -gt 1 ]; }
+
+# The frame's resizes and moves after it mapped, from the recorded events, one per line.
+configured_after_map() {
+    awk -v frame="$(frame_of "$window")," '
+        /^MapNotify/ { getline; if ($4 == frame) mapped = 1; next }
+        /^ConfigureNotify/ { getline; if (mapped && $4 == frame) print $5, $6, $7, $8, $9 }' "$events"
+}
+none_after_map() { [ -z "$(configured_after_map)" ]; }
+
 # Checks that the window's frame stands at GEOMETRY (WIDTHxHEIGHT+X+Y), give or take SLACK
 # pixels, and got there before it mapped: the frame is never configured after it maps.
 shown_once_at() {
     check "the framed window measures $1 (got $(outer_geometry "$window"))" \
         within "$(outer_geometry "$window")" "$1" "$2"
-    sleep 0.5
-    local frame after_map
-    frame=$(frame_of "$window")
-    after_map=$(awk -v frame="$frame," '
-        /^MapNotify/ { getline; if ($4 == frame) mapped = 1; next }
-        /^ConfigureNotify/ { getline; if (mapped && $4 == frame) print $5, $6, $7, $8, $9 }' "$events")
+    eventually client_drawn
+    # A late fit would follow the first frame within a few milliseconds.
+    holds_for 0.5 none_after_map
+    local after_map
+    after_map=$(configured_after_map | tr '\n' ' ')
     check "the window is neither resized nor moved after it maps${after_map:+ (got $after_map)}" \
         [ -z "$after_map" ]
 }
 
 # 1. The window, a bad minutes text and the close box.
 # Every top-level change on the desktop is recorded, to see what happens after the window maps.
-events=$(mktemp)
-xev -root -event substructure >"$events" &
+events=$scratch/events
+xev -root -event substructure -event property >"$events" &
 recorder=$!
-trap 'kill $pid $recorder 2>/dev/null; rm -f "$events"; stop_virtual_desktop' EXIT
-sleep 0.2
+# Recording once it reports a change of a root property.
+xev_ready() { xprop -root -f _POMBRIX_PING 8s -set _POMBRIX_PING x && grep -q '_POMBRIX_PING' "$events"; }
+eventually xev_ready || check "the event recorder starts" false
 if start; then
     check "the window is captioned Pombrix" [ "$(xdotool getwindowname "$window")" = Pombrix ]
     check "the desktop knows the application as Pombrix" \
@@ -101,14 +139,14 @@ if start; then
     # Every image the window shows is a PNG read by its format, so none needs a plugin.
     check "the window is drawn without loading an image plugin" \
         sh -c "[ -r /proc/$pid/maps ] && ! grep -q /imageformats/ /proc/$pid/maps"
+    # The controls as openbox's usual frame leaves them, to hold other frames against.
+    photograph_client "$scratch/usual.png"
 
     # Focus starts on Mono; three tabs reach the minutes field.
     xdotool key --clearmodifiers Tab Tab Tab
     xdotool type --delay 50 1
     xdotool type --delay 50 a
     check "a bad minutes text opens an error box" eventually windows_are 2
-    sleep 0.5
-    check "exactly one error box" windows_are 2
     box=$(xdotool search --onlyvisible --name '^Pombrix$' | grep -v "^$window$" | head -n 1)
     check "the error box belongs to the window" \
         sh -c "xprop -id $box WM_TRANSIENT_FOR | grep -q $(printf '0x%x' "$window")"
@@ -117,14 +155,15 @@ if start; then
     xdotool key --clearmodifiers Return
     check "OK closes the box" eventually windows_are 1
     check "the window is active again" eventually is_active
+    # A second box, if one came, would open as soon as the first one closed.
+    check "exactly one error box" holds_for 0.5 windows_are 1
     check "the program is still running" kill -0 "$pid"
 
     # wmctrl asks the window manager, which sends WM_DELETE_WINDOW as the close box does.
     wmctrl -i -c "$window"
     check "closing by the close box ends with exit code 0" ends_with_zero
 else
-    check "the window appears" false
-    kill "$pid" 2>/dev/null
+    not_started
 fi
 
 # 1b. At 200 % the designed rectangle doubles and the window manager's frame does not. An odd
@@ -133,11 +172,13 @@ if QT_SCALE_FACTOR=2 start; then
     shown_once_at 436x734+400+216 1
     kill "$pid"
     wait "$pid"
+    pid=''
 else
-    check "the window appears at 200 %" false
-    kill "$pid" 2>/dev/null
+    not_started "at 200 %"
 fi
 kill "$recorder"
+wait "$recorder" 2>/dev/null
+recorder=''
 
 # 2. Keys the window manager and the window itself close on.
 for keys in alt+F4 alt+c; do
@@ -145,8 +186,7 @@ for keys in alt+F4 alt+c; do
         xdotool key --clearmodifiers "$keys"
         check "$keys ends the program with exit code 0" ends_with_zero
     else
-        check "the window appears" false
-        kill "$pid" 2>/dev/null
+        not_started
     fi
 done
 
@@ -156,10 +196,33 @@ for signal in TERM HUP INT; do
         kill -s "$signal" "$pid"
         check "SIG$signal ends the program with exit code 0" ends_with_zero
     else
-        check "the window appears" false
-        kill "$pid" 2>/dev/null
+        not_started
     fi
 done
+
+# 3b. Started with SIGHUP ignored (nohup), the program keeps running when its terminal goes.
+env --default-signal --ignore-signal=HUP "$binary" &
+pid=$!
+if await_window; then
+    kill -s HUP "$pid"
+    check "an ignored SIGHUP stays ignored" holds_for 0.5 kill -0 "$pid"
+    xdotool key --clearmodifiers alt+c
+    check "the program started with SIGHUP ignored still closes with exit code 0" ends_with_zero
+else
+    not_started "with SIGHUP ignored"
+fi
+
+# 3c. A request to end that comes while the toolkit starts, as soon as the program catches it.
+catches_term() {
+    local mask
+    mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null) &&
+        (((0x$mask >> 14) & 1))
+}
+env --default-signal "$binary" &
+pid=$!
+for _ in $(seq 20000); do catches_term || ! kill -0 "$pid" 2>/dev/null && break; done
+kill -s TERM "$pid"
+check "SIGTERM during start-up ends the program with exit code 0" ends_with_zero
 
 # 4. The system asks the program to end while an error box waits for OK.
 if start; then
@@ -171,10 +234,56 @@ if start; then
     else
         check "a bad minutes text opens an error box" false
         kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        pid=''
     fi
 else
-    check "the window appears" false
-    kill "$pid" 2>/dev/null
+    not_started
+fi
+
+# 5. A title bar so tall that the designed outer size would leave the controls too little room:
+# the window keeps its place and grows just enough to show every control, with no scroll bar.
+stop_virtual_desktop
+if start_virtual_desktop 1024x768 openbox --sm-disable --config-file "$here/openbox-tall-title.xml" &&
+    start; then
+    IFS=', ' read -r _ _ top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
+    check "the title bar is tall (frame top and bottom $top + $bottom >= 35)" \
+        [ $((top + bottom)) -ge 35 ]
+    outer=$(outer_geometry "$window")
+    check "the window keeps its designed place ($outer)" test "${outer#*+}" = 200+108
+    eventually client_drawn
+    photograph_client "$scratch/tall.png"
+    # What both client areas hold in common must be the same picture: every control, and no
+    # scroll bar, which would stand over the controls' right or bottom edge.
+    size=$(identify -format '%w %h\n' "$scratch/usual.png" "$scratch/tall.png" |
+        awk 'NR == 1 {w = $1; h = $2} NR == 2 {print (w < $1 ? w : $1) "x" (h < $2 ? h : $2)}')
+    for shot in usual tall; do
+        convert "$scratch/$shot.png" -crop "$size+0+0" +repage "$scratch/$shot-common.png"
+    done
+    differing=$(compare -metric AE "$scratch/usual-common.png" "$scratch/tall-common.png" null: 2>&1)
+    check "every control shows as under the usual frame, with no scroll bar ($size, $differing pixels differ)" \
+        [ "$differing" = 0 ]
+    xdotool key --clearmodifiers alt+c
+    check "the window under a tall title closes with exit code 0" ends_with_zero
+else
+    not_started "under a tall title bar"
+fi
+
+# 6. A tiling window manager sizes the window itself: it is painted whole, background included.
+stop_virtual_desktop
+if start_virtual_desktop 1024x768 i3 -c "$here/i3.conf" && start; then
+    eventually client_drawn
+    photograph_client "$scratch/tiled.png"
+    read -r width height < <(identify -format '%w %h' "$scratch/tiled.png")
+    check "the tiling window manager's size stands (${width}x$height)" \
+        test "$width" -gt 300 -a "$height" -gt 400
+    corner() { convert "$scratch/tiled.png" -format "%[pixel:p{$1,$2}]" info:; }
+    check "the far corner is painted like the near one ($(corner 2 2), $(corner $((width - 3)) $((height - 3))))" \
+        [ "$(corner 2 2)" = "$(corner $((width - 3)) $((height - 3)))" ]
+    xdotool key --clearmodifiers alt+c
+    check "the tiled window closes with exit code 0" ends_with_zero
+else
+    not_started "under a tiling window manager"
 fi
 
 summary "end to end"
