@@ -2,6 +2,7 @@
 #include "Forms.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
@@ -66,16 +67,24 @@ TEST(ErrorBoxTextTest, ShowsTheEndsOfAnOverlongMessage)
     EXPECT_TRUE(cut.endsWith(QString::fromStdString(emoji + ".")));
 }
 
-// Runs ShowException and hands the box it opens to inspect, then presses its button.
+// Runs ShowException and hands the box it opens to inspect, then presses its button. A box that
+// does not come up as the modal window within ten seconds fails the test and is closed.
 int ShowAndInspect(const Exception& error, const std::function<void(QMessageBox&)>& inspect)
 {
     int boxes = 0;
     QTimer poll;
+    const QDeadlineTimer deadline(10'000);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             ++boxes;
             inspect(*box);
             box->button(QMessageBox::Ok)->click();
+        } else if (deadline.hasExpired()) {
+            ADD_FAILURE() << "no error box became the modal window";
+            poll.stop();
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(window))
+                    box->reject();
         }
     });
     poll.start(10);
