@@ -54,8 +54,8 @@ void BenchHandler(benchmark::State& state)
     int errors = 0;
     Application->OnException = [&errors](TObject*, const Exception&) { ++errors; };
     TForm1 form(nullptr);
-    form.show();
-    QApplication::processEvents();
+    form.Show();
+    Application->ProcessMessages();
     form.MS->SetItemIndex(1);
     form.U->SetItemIndex(1);
     form.Smpl->SetItemIndex(3);

@@ -11,12 +11,10 @@
 #include "ReferenceModel.h"
 #include "Unit1.h"
 
-#include <QApplication>
-#include <QString>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +40,10 @@ TNotifyEvent Counted(TNotifyEvent handler)
     std::abort();
 }
 
-// Makes one change and holds the window to the model afterwards.
-template <class Change> void Check(const char* change, bool runExpected, Change makeChange)
+// Makes one change and holds the window to the model afterwards. Whether the handler should
+// have run is asked once the change is made.
+template <class Change>
+void Check(const char* change, const std::function<bool()>& runExpected, Change makeChange)
 {
     const AnsiString before = form->Lgd->Text();
     const bool readOnlyBefore = form->Lgd->ReadOnly();
@@ -51,8 +51,8 @@ template <class Change> void Check(const char* change, bool runExpected, Change 
     errors.clear();
     makeChange();
 
-    if (runExpected != (runs > 0))
-        Fail(change, runExpected ? "the handler did not run" : "the handler ran for no change");
+    if (runExpected() != (runs > 0))
+        Fail(change, runExpected() ? "the handler did not run" : "the handler ran for no change");
     if (runs == 0) {
         if (form->Lgd->Text() != before || form->Lgd->ReadOnly() != readOnlyBefore ||
             !errors.empty())
@@ -93,23 +93,27 @@ template <class Change> void Check(const char* change, bool runExpected, Change 
 
 void Select(TRadioGroup* group, const char* name, int index)
 {
-    Check(name, group->ItemIndex() != index, [&] { group->SetItemIndex(index); });
+    const bool changes = group->ItemIndex() != index;
+    Check(
+        name, [changes] { return changes; }, [&] { group->SetItemIndex(index); });
     if (group->ItemIndex() != index)
         Fail(name, "the selection did not move");
 }
 
 void Type(TEdit* field, const char* name, const AnsiString& text)
 {
-    const QString wanted = QString::fromStdString(text);
-    const bool changes = wanted != field->text();
-    Check(name, changes, [&] { field->SetText(text); });
-    // What survives the toolkit's UTF-8 round trip and length limit is held as written; an
-    // emptied field gets "0" from the handler.
-    if (wanted.toStdString() == text && wanted.size() <= field->maxLength()) {
-        const AnsiString held = text.empty() && changes ? "0" : text;
-        if (field->Text() != held)
-            Fail(name, "the field holds '" + field->Text() + "', expected '" + held + "'");
-    }
+    const AnsiString before = field->Text();
+    // A text the control holds as written tells beforehand whether it changes the field; for
+    // another (not UTF-8, or longer than the control takes) only what the field then holds does.
+    const bool heldAsWritten = model::HeldByAnEditControl(text);
+    const bool changes = text != before;
+    Check(
+        name, [&] { return heldAsWritten ? changes : field->Text() != before; },
+        [&] { field->SetText(text); });
+    // An emptied field gets "0" from the handler.
+    const AnsiString held = text.empty() && changes ? "0" : text;
+    if (heldAsWritten && field->Text() != held)
+        Fail(name, "the field holds '" + field->Text() + "', expected '" + held + "'");
 }
 
 } // namespace
@@ -123,7 +127,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         errors.push_back(error.Message());
     };
     Application->CreateForm(form);
-    form->show();
+    form->Show();
     for (TEdit* field : {form->Min, form->Sek})
         field->OnChange = Counted(field->OnChange);
     for (TRadioGroup* group : {form->MS, form->U, form->Smpl})
@@ -148,6 +152,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Type(form->Min, "the minutes", minutes);
     Type(form->Sek, "the seconds", seconds);
     // Let the window repaint, as it would between two keystrokes.
-    QApplication::processEvents();
+    Application->ProcessMessages();
     return 0;
 }

@@ -59,6 +59,43 @@ inline std::optional<std::int32_t> TextToInt(std::string_view text)
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
+// Whether an edit control holds a text as it is written: well-formed UTF-8 (no overlong forms,
+// surrogates or code points past U+10FFFF) of at most 32767 UTF-16 units, the length limit
+// single-line edit controls have.
+inline bool HeldByAnEditControl(std::string_view text)
+{
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+        const unsigned char lead = byte(0);
+        std::size_t length = 1;
+        std::uint32_t point = lead;
+        if (lead >= 0x80) {
+            if (lead >= 0xC2 && lead <= 0xDF)
+                length = 2, point = lead & 0x1F;
+            else if (lead >= 0xE0 && lead <= 0xEF)
+                length = 3, point = lead & 0x0F;
+            else if (lead >= 0xF0 && lead <= 0xF4)
+                length = 4, point = lead & 0x07;
+            else
+                return false;
+            if (i + length > text.size())
+                return false;
+            for (std::size_t k = 1; k < length; ++k) {
+                if ((byte(k) & 0xC0) != 0x80)
+                    return false;
+                point = point << 6 | (byte(k) & 0x3F);
+            }
+            const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+            if (point < least[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+                return false;
+        }
+        units += point >= 0x10000 ? 2 : 1;
+        i += length;
+    }
+    return units <= 32767;
+}
+
 inline std::string NotAnInteger(std::string_view text)
 {
     return "'" + std::string(text) + "' is not a valid integer value";

@@ -1,20 +1,13 @@
 #include "Unit1.h"
 
 #include "SizeCalc.h"
-
-#include <functional>
+#include "Unit1.form.h" // the definition, made from Unit1.ui at build time
 
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(TComponent* Owner) : TForm(Owner)
 {
     ReadDefinition(*this);
-    const TNotifyEvent recalculate = std::bind_front(&TForm1::MSClick, this);
-    MS->OnClick = recalculate;
-    U->OnClick = recalculate;
-    Smpl->OnClick = recalculate;
-    Min->OnChange = recalculate;
-    Sek->OnChange = recalculate;
 }
 
 void TForm1::MSClick(TObject* /*Sender*/)

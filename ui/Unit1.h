@@ -1,15 +1,17 @@
 #pragma once
 
 #include "Forms.h"
-#include "ui_Unit1.h"
 
-// The calculator window. Its controls come from Unit1.ui as the public fields the generated
-// definition declares (MS, U, Smpl, Min, Sek, Lgd, BitBtn1, Label1..Label6).
-class TForm1 : public TForm, public Ui::TForm1
+// The calculator window. Unit1.ui lays it out and binds its controls to these fields, set
+// while it is read, and its inputs' events to MSClick.
+class TForm1 : public TForm
 {
-    Q_OBJECT
-
 public:
+    TRadioGroup *MS, *U, *Smpl;
+    TEdit *Min, *Sek, *Lgd;
+    TBitBtn* BitBtn1;
+    TLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
+
     explicit TForm1(TComponent* Owner);
 
     // Recomputes the size from all five inputs; bound to every input's change event.

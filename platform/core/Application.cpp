@@ -2,70 +2,99 @@
 
 #include "Forms.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QIcon>
-#include <QMessageBox>
-#include <QPixmap>
-#include <QPointer>
-#include <QSocketNotifier>
-
-#include <exception>
+#include <cstddef>
+#include <cstdint>
 
 TApplication* Application = nullptr;
 
 namespace {
 
-AnsiString ProgramPath()
+constexpr std::size_t ErrorBoxKeeps = 40; // UTF-16 units kept at each end of a long message
+
+// The length in bytes of the UTF-8 sequence a byte starts; 1 for a byte that starts none, which
+// then stands for itself.
+std::size_t SequenceLength(unsigned char lead)
 {
-    // The running executable itself, as the title must come from its file name.
-    const QString path = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-    return path.isEmpty() ? AnsiString("pombrix") : path.toStdString();
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    if (lead >= 0xE0)
+        return lead <= 0xEF ? 3 : 1;
+    if (lead >= 0xC2)
+        return 2;
+    return 1;
 }
 
-constexpr qsizetype ErrorBoxKeeps = 40; // characters kept at each end of a long message
+// The characters of a UTF-8 text as (start, length in bytes, UTF-16 units) — the units the
+// box's toolkit counts in, a character outside the Basic Multilingual Plane taking two.
+struct Character
+{
+    std::size_t start;
+    std::size_t bytes;
+    std::size_t units;
+};
+
+std::vector<Character> Characters(const AnsiString& text)
+{
+    std::vector<Character> characters;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t bytes = SequenceLength(static_cast<unsigned char>(text[i]));
+        if (i + bytes > text.size())
+            bytes = 1;
+        for (std::size_t k = 1; k < bytes; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                bytes = 1;
+        characters.push_back({i, bytes, bytes == 4 ? 2u : 1u});
+        i += bytes;
+    }
+    return characters;
+}
 
 } // namespace
 
 AnsiString ErrorBoxText(const AnsiString& message)
 {
-    QString text = QString::fromStdString(message);
-    if (text.size() > 2 * ErrorBoxKeeps) {
-        // Cut between characters, never inside a surrogate pair.
-        qsizetype head = ErrorBoxKeeps;
-        qsizetype tail = ErrorBoxKeeps;
-        if (text.at(head - 1).isHighSurrogate())
-            --head;
-        if (text.at(text.size() - tail).isLowSurrogate())
-            --tail;
-        text = text.left(head) + QChar(0x2026) + text.right(tail);
-    }
-    return (text + QLatin1Char('.')).toStdString();
+    const std::vector<Character> characters = Characters(message);
+    std::size_t units = 0;
+    for (const Character& c : characters)
+        units += c.units;
+    if (units <= 2 * ErrorBoxKeeps)
+        return message + ".";
+    // At most the kept number of units at each end, cut between characters, never inside one.
+    std::size_t head = 0;
+    std::size_t headUnits = 0;
+    while (headUnits + characters[head].units <= ErrorBoxKeeps)
+        headUnits += characters[head++].units;
+    std::size_t tail = characters.size();
+    std::size_t tailUnits = 0;
+    while (tailUnits + characters[tail - 1].units <= ErrorBoxKeeps)
+        tailUnits += characters[--tail].units;
+    const std::size_t headEnd = characters[head].start;
+    const std::size_t tailStart = characters[tail].start;
+    return message.substr(0, headEnd) + "\xE2\x80\xA6" + message.substr(tailStart) + ".";
 }
 
 AnsiString TitleFromExeName(const AnsiString& path)
 {
-    QString name = QString::fromStdString(path);
-    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-    name = name.left(name.indexOf(QLatin1Char('.')));
+#ifdef _WIN32
+    constexpr const char* Delimiters = "\\/";
+#else
+    constexpr const char* Delimiters = "/";
+#endif
+    AnsiString name = path.substr(path.find_last_of(Delimiters) + 1);
+    name = name.substr(0, name.find('.'));
+    if (name.empty())
+        return name;
     // The first character in capitals, so a lower-case file name still reads as a name.
-    return (name.left(1).toUpper() + name.mid(1).toLower()).toStdString();
+    const std::size_t first = Characters(name).front().bytes;
+    return AnsiUpperCase(name.substr(0, first)) + AnsiLowerCase(name.substr(first));
 }
 
-TApplication::TApplication() : TComponent(nullptr), programPath_(ProgramPath())
+TApplication::TApplication()
+    : TComponent(nullptr), peer_(CreateApplicationPeer(*this)), exeName_(peer_->ExeName())
 {
     // Named before any window exists: the first one created names the application to the
     // desktop.
-    SetTitle(TitleFromExeName(programPath_));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.pombrix.Pombrix"));
-    argv_[0] = programPath_.data();
-    toolkit_ = std::make_unique<QApplication>(argc_, argv_);
-    // Only closing the main form ends the program, never an error box going away.
-    QApplication::setQuitOnLastWindowClosed(false);
-    if (const QString path = QStringLiteral(":/MAINICON"); QFile::exists(path))
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ReadPng(path))));
-    WatchTerminationSignals();
+    SetTitle(TitleFromExeName(exeName_));
     Application = this;
 }
 
@@ -73,38 +102,13 @@ TApplication::~TApplication()
 {
     // The windows go before the toolkit they live in.
     DestroyComponents();
-    signalNotifier_.reset();
     Application = nullptr;
 }
 
 void TApplication::SetTitle(const AnsiString& title)
 {
     title_ = title;
-    // The desktop's task bar and window list group and name the windows by this.
-    QCoreApplication::setApplicationName(QString::fromStdString(title_));
-}
-
-void TApplication::WatchTerminationSignals()
-{
-    if (terminationSignals_.ReadEnd() < 0)
-        return;
-    signalNotifier_ =
-        std::make_unique<QSocketNotifier>(terminationSignals_.ReadEnd(), QSocketNotifier::Read);
-    QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, [this] {
-        terminationSignals_.Drain();
-        CloseMainForm();
-    });
-}
-
-void TApplication::CloseMainForm()
-{
-    // An error box holds its own event loop, which quitting does not end: close it first.
-    if (QWidget* modal = QApplication::activeModalWidget())
-        modal->close();
-    if (mainForm_)
-        mainForm_->close();
-    else
-        Terminate();
+    peer_->SetTitle(title_);
 }
 
 void TApplication::FormCreated(TForm* form)
@@ -115,16 +119,19 @@ void TApplication::FormCreated(TForm* form)
 
 void TApplication::Run()
 {
-    if (!mainForm_ || TerminationSignals::Requested())
+    if (!mainForm_ || peer_->TerminationRequested())
         return;
-    mainForm_->show();
-    mainForm_->activateWindow();
-    QApplication::exec();
+    peer_->Run(mainForm_->Peer());
 }
 
 void TApplication::Terminate()
 {
-    QApplication::quit();
+    peer_->Terminate();
+}
+
+void TApplication::ProcessMessages()
+{
+    peer_->ProcessMessages();
 }
 
 void TApplication::HandleException(TObject* sender, const Exception& error)
@@ -141,36 +148,6 @@ void TApplication::ShowException(const Exception& error)
 {
     if (dynamic_cast<const EAbort*>(&error))
         return;
-    if (QWidget* grabber = QWidget::mouseGrabber())
-        grabber->releaseMouse();
-    const QPointer<QWidget> active = QApplication::activeWindow();
-
-    // Transient for the main window, so it opens over it and the desktop keeps the two together;
-    // a dialog has no minimise or maximise button.
-    QWidget* owner = mainForm_ && mainForm_->isVisible() ? mainForm_ : active.data();
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
-                    QString::fromStdString(ErrorBoxText(error.Message())), QMessageBox::Ok, owner,
-                    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                        Qt::WindowCloseButtonHint);
-    box.setWindowModality(Qt::ApplicationModal);
-    // The message quotes what the user typed: never let it be read as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-
-    if (active)
-        active->activateWindow();
-}
-
-void DispatchEvent(const TNotifyEvent& handler, TObject* sender) noexcept
-{
-    if (!handler)
-        return;
-    try {
-        handler(sender);
-    } catch (const Exception& error) {
-        // Without an application there is nowhere to report it.
-        if (!Application)
-            std::terminate();
-        Application->HandleException(sender, error);
-    }
+    TFormPeer* owner = mainForm_ && mainForm_->Visible() ? &mainForm_->Peer() : nullptr;
+    peer_->ShowErrorBox(title_, ErrorBoxText(error.Message()), owner);
 }

@@ -1,17 +1,15 @@
 #pragma once
 
-// The application object: owns the windows, runs the event loop, and is where errors from
-// event handlers end up.
+// The application object: owns the windows, runs the event loop through its backend, and is
+// where errors from event handlers end up.
 
-#include "Controls.h"
-#include "TerminationSignals.h"
+#include "Classes.h"
+#include "Peers.h"
 
 #include <functional>
 #include <memory>
 #include <new>
 
-class QApplication;
-class QSocketNotifier;
 class TForm;
 
 using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
@@ -19,12 +17,12 @@ using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>
 class TApplication : public TComponent
 {
 public:
-    // Creates the toolkit's application. The command line is not passed on: the program
-    // takes no options, not even the toolkit's own. SIGTERM, SIGHUP and SIGINT close the
-    // main form, as the window's close box does; one that arrives before the main form shows
-    // ends the program before it shows.
+    // Starts the backend's toolkit. The command line is not passed on: the program takes no
+    // options, not even the toolkit's own.
     TApplication();
     ~TApplication() override;
+
+    const char* ClassName() const override { return "TApplication"; }
 
     void Initialize() {}
 
@@ -38,42 +36,38 @@ public:
     void Run();
     // Ends the event loop.
     void Terminate();
+    // Handles the events that are waiting, then returns.
+    void ProcessMessages();
 
-    // Captions the error box and names the application to the desktop (WM_CLASS).
+    // Captions the error box and names the application to the desktop.
     const AnsiString& Title() const { return title_; }
     void SetTitle(const AnsiString& title);
     TForm* MainForm() const { return mainForm_; }
+    const AnsiString& ExeName() const { return exeName_; }
 
     // Where an Exception that left an event handler goes: EAbort is dropped; anything else
     // to OnException when one is set, else to ShowException.
     void HandleException(TObject* sender, const Exception& error);
-    // The error box: the message and a period, captioned with the title, as plain text.
-    // EAbort is never shown.
+    // The error box: the message and a period, captioned with the title, as plain text, owned
+    // by the main form while it shows. EAbort is never shown.
     void ShowException(const Exception& error);
 
     TExceptionEvent OnException;
 
 private:
     void FormCreated(TForm* form);
-    void WatchTerminationSignals();
-    void CloseMainForm();
 
-    // First, so a signal that arrives while the toolkit starts is noted rather than fatal.
-    TerminationSignals terminationSignals_;
-    int argc_ = 1;
-    AnsiString programPath_;
-    char* argv_[2] = {nullptr, nullptr};
-    std::unique_ptr<QApplication> toolkit_;
+    std::unique_ptr<TApplicationPeer> peer_;
+    AnsiString exeName_;
     AnsiString title_;
     TForm* mainForm_ = nullptr;
-    std::unique_ptr<QSocketNotifier> signalNotifier_;
 };
 
 // The one application object, while it exists.
 extern TApplication* Application;
 
-// The title an executable's file name gives: the folder stripped, cut at the first ".", the
-// first character in upper case and every one after it in lower case.
+// The title an executable's file name gives: the folders stripped, cut at the first ".", the
+// first character in capitals and every one after it in small letters.
 AnsiString TitleFromExeName(const AnsiString& path);
 
 // What the error box shows for a message: the message and a period, always. An over-long

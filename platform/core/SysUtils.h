@@ -1,7 +1,6 @@
 #pragma once
 
 // The text type, the error classes and the conversions the window code relies on.
-// Deliberately free of Qt.
 
 #include <cstdint>
 #include <exception>
@@ -46,3 +45,8 @@ std::int32_t TextToInt(const AnsiString& text);
 
 // Decimal text: a minus sign for negative values, no leading zeros, no grouping.
 AnsiString IntToStr(std::int64_t value);
+
+// The text in capitals or in small letters, by the rules of the system's text conversion: the
+// backend supplies these.
+AnsiString AnsiUpperCase(const AnsiString& text);
+AnsiString AnsiLowerCase(const AnsiString& text);

@@ -1,4 +1,4 @@
-#include "TerminationSignals.h"
+#include "qt/PosixSignals.h"
 
 #include <atomic>
 #include <cerrno>
@@ -17,8 +17,8 @@ extern "C" void OnTerminationSignal(int)
     const int savedErrno = errno;
     requested = 1;
     const char byte = 0;
-    if (const int fd = writeEnd.load(std::memory_order_relaxed); fd >= 0)
-        [[maybe_unused]] const auto written = ::write(fd, &byte, 1);
+    if (const int fd = writeEnd.load(std::memory_order_relaxed); fd >= 0) [[maybe_unused]]
+        const auto written = ::write(fd, &byte, 1);
     errno = savedErrno;
 }
 

@@ -136,9 +136,6 @@ if start; then
     check "the window shows the application's icon" \
         sh -c "xprop -id $window _NET_WM_ICON | grep -q 'Icon (32 x 32)'"
     shown_once_at 218x367+200+108 0
-    # Every image the window shows is a PNG read by its format, so none needs a plugin.
-    check "the window is drawn without loading an image plugin" \
-        sh -c "[ -r /proc/$pid/maps ] && ! grep -q /imageformats/ /proc/$pid/maps"
     # The controls as openbox's usual frame leaves them, to hold other frames against.
     photograph_client "$scratch/usual.png"
 

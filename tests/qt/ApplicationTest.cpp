@@ -1,6 +1,8 @@
-#include "Application.h"
-#include "Forms.h"
+// The error box as Qt shows it, and what the desktop learns of the application.
 
+#include "Application.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -15,57 +17,6 @@
 #include <string>
 
 namespace {
-
-struct Title
-{
-    const char* path;
-    const char* title;
-};
-
-class TitleRule : public ::testing::TestWithParam<Title>
-{
-};
-
-TEST_P(TitleRule, FromTheExecutablesName)
-{
-    EXPECT_EQ(TitleFromExeName(GetParam().path), GetParam().title);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, TitleRule,
-    ::testing::Values(Title{"/usr/bin/pombrix", "Pombrix"}, Title{"WAVCALC.BIN", "Wavcalc"},
-                      Title{"/opt/x/PROJECT1.EXE", "Project1"}, Title{"a.b.c", "A"},
-                      Title{"/home/me/.hidden", ""}, Title{"/bin/mIxEd", "Mixed"},
-                      Title{"/bin/ärger.x", "Ärger"}, Title{"dir.d/Tool", "Tool"}),
-    [](const ::testing::TestParamInfo<Title>& info) { return std::to_string(info.index); });
-
-TEST(ErrorBoxTextTest, AlwaysAppendsAPeriod)
-{
-    EXPECT_EQ(ErrorBoxText("'a' is not a valid integer value"),
-              "'a' is not a valid integer value.");
-    EXPECT_EQ(ErrorBoxText("Done."), "Done..");
-    EXPECT_EQ(ErrorBoxText(""), ".");
-}
-
-TEST(ErrorBoxTextTest, ShowsTheEndsOfAnOverlongMessage)
-{
-    const std::string quote(32767, '7');
-    const std::string message = "'" + quote + "' is not a valid integer value";
-    const QString shown = QString::fromStdString(ErrorBoxText(message));
-    EXPECT_LE(shown.size(), 82);
-    EXPECT_TRUE(shown.startsWith("'777"));
-    EXPECT_TRUE(shown.endsWith("777' is not a valid integer value."));
-    EXPECT_TRUE(shown.contains(QChar(0x2026)));
-    // The cut falls between characters, also beside one outside the Basic Multilingual Plane.
-    const std::string emoji = "\xF0\x9F\x8E\xB5"; // U+1F3B5, a surrogate pair in UTF-16
-    std::string around;
-    for (int i = 0; i < 100; ++i)
-        around += emoji;
-    const QString cut = QString::fromStdString(ErrorBoxText(around));
-    EXPECT_EQ(QString::fromStdString(cut.toStdString()), cut); // no lone surrogate was left
-    EXPECT_TRUE(cut.startsWith(QString::fromStdString(emoji)));
-    EXPECT_TRUE(cut.endsWith(QString::fromStdString(emoji + ".")));
-}
 
 // Runs ShowException and hands the box it opens to inspect, then presses its button. A box that
 // does not come up as the modal window within ten seconds fails the test and is closed.
@@ -137,41 +88,6 @@ TEST(ErrorBox, OpensOverTheActiveWindowAsItsDialog)
 TEST(ErrorBox, AbortIsNeverShown)
 {
     EXPECT_EQ(ShowAndInspect(EAbort("quiet"), [](QMessageBox&) {}), 0);
-}
-
-// A form that checks, while it is being constructed, where the reference points.
-class ProbeForm : public TForm
-{
-public:
-    static inline ProbeForm** reference = nullptr;
-    static inline bool sawItself = false;
-    static inline bool fail = false;
-
-    explicit ProbeForm(TComponent* owner) : TForm(owner)
-    {
-        sawItself = *reference == this;
-        if (fail)
-            throw Exception("construction failed");
-    }
-};
-
-TEST(CreateForm, SetsTheReferenceBeforeConstructionAndClearsItOnFailure)
-{
-    ProbeForm* form = nullptr;
-    ProbeForm::reference = &form;
-
-    ProbeForm::fail = true;
-    EXPECT_THROW(Application->CreateForm(form), Exception);
-    EXPECT_TRUE(ProbeForm::sawItself);
-    EXPECT_EQ(form, nullptr);
-    EXPECT_EQ(Application->MainForm(), nullptr);
-
-    ProbeForm::fail = false;
-    ProbeForm::sawItself = false;
-    Application->CreateForm(form);
-    EXPECT_TRUE(ProbeForm::sawItself);
-    EXPECT_EQ(Application->MainForm(), form);
-    EXPECT_EQ(form->Owner(), Application);
 }
 
 // Wayland desktops find the window's name and icon through the desktop entry the

@@ -1,6 +1,6 @@
 #include "Application.h"
 #include "Forms.h"
-#include "TerminationSignals.h"
+#include "qt/PosixSignals.h"
 
 #include <QCoreApplication>
 
@@ -99,7 +99,7 @@ TEST(TerminationSignals, ARequestDuringStartUpEndsTheProgramBeforeItsWindowShows
     TForm* form = nullptr;
     application.CreateForm(form);
     application.Run(); // returns at once instead of waiting for the window to close
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->Visible());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "QtAccess.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@ class Fit : public ::testing::Test
 protected:
     void SetUp() override
     {
-        form->show();
+        form->Show();
         QApplication::processEvents();
     }
 
@@ -30,12 +31,15 @@ TEST_F(Fit, TheDesktopFontIsTheOneAskedFor)
     const QByteArray wanted = qgetenv("POMBRIX_EXPECTED_FONT");
     if (wanted.isEmpty())
         GTEST_SKIP() << "no font named for this run";
-    EXPECT_EQ(QFontInfo(form->Label3->font()).family(), QString::fromUtf8(wanted));
+    EXPECT_EQ(QFontInfo(WidgetOf(*form->Label3)->font()).family(), QString::fromUtf8(wanted));
 }
 
 TEST_F(Fit, LabelsStayClearOfTheControlsBesideThem)
 {
-    for (const TLabel* label : form->findChildren<TLabel*>()) {
+    for (const TControl* control : form->Controls()) {
+        const auto* label = WidgetOf<QLabel>(*control);
+        if (!label)
+            continue;
         const QRect bounds = label->geometry();
         for (const QWidget* other :
              label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -44,19 +48,21 @@ TEST_F(Fit, LabelsStayClearOfTheControlsBesideThem)
             if (other == label || !sameRow || near.left() < bounds.left())
                 continue;
             EXPECT_GE(near.left() - (bounds.right() + 1), 2)
-                << label->objectName().toStdString() << " \"" << label->text().toStdString()
-                << "\" reaches " << bounds.right() << ", " << other->objectName().toStdString()
-                << " starts at " << near.left() << " ("
+                << control->Name() << " \"" << label->text().toStdString() << "\" reaches "
+                << bounds.right() << ", " << other->geometry().left() << " starts there ("
                 << QFontInfo(label->font()).family().toStdString() << " "
                 << label->font().pixelSize() << " px)";
         }
-        EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
+        EXPECT_GE(label->width(), label->sizeHint().width()) << control->Name();
     }
 }
 
 TEST_F(Fit, EveryCaptionIsUnclipped)
 {
-    for (const TRadioGroup* group : form->findChildren<TRadioGroup*>()) {
+    for (const TControl* control : form->Controls()) {
+        const auto* group = WidgetOf<QtRadioGroup>(*control);
+        if (!group)
+            continue;
         QStyleOptionGroupBox option;
         option.initFrom(group);
         option.text = group->title();
@@ -64,14 +70,17 @@ TEST_F(Fit, EveryCaptionIsUnclipped)
         const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
                                                            QStyle::SC_GroupBoxLabel, group);
         EXPECT_LE(title.right(), group->rect().right()) << group->title().toStdString();
-        for (int i = 0; i < group->Items().size(); ++i) {
+        const auto items =
+            static_cast<int>(dynamic_cast<const TRadioGroup&>(*control).Items().size());
+        for (int i = 0; i < items; ++i) {
             const QRadioButton* item = group->Button(i);
             EXPECT_GE(item->width(), item->sizeHint().width()) << item->text().toStdString();
             EXPECT_LE(item->geometry().right(), group->contentsRect().right())
                 << item->text().toStdString();
         }
     }
-    EXPECT_GE(form->BitBtn1->width(), form->BitBtn1->sizeHint().width());
+    const auto* button = WidgetOf(*form->BitBtn1);
+    EXPECT_GE(button->width(), button->sizeHint().width());
 }
 
 } // namespace

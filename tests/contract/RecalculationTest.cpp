@@ -1,7 +1,6 @@
 #include "ErrorRecorder.h"
 #include "Unit1.h"
-
-#include <QTest>
+#include "User.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +12,18 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// The real window, shown offscreen, with errors recorded rather than shown.
+// The real window, shown, with errors recorded rather than shown.
 class Recalculation : public ::testing::Test
 {
 protected:
-    void SetUp() override { form->show(); }
+    void SetUp() override { ASSERT_TRUE(User::ShowActive(*form)); }
 
     // Sets the three groups the way a user does: by clicking an item.
     void Select(int channel, int resolution, int rate)
     {
-        QTest::mouseClick(form->MS->Button(channel), Qt::LeftButton);
-        QTest::mouseClick(form->U->Button(resolution), Qt::LeftButton);
-        QTest::mouseClick(form->Smpl->Button(rate), Qt::LeftButton);
+        User::Click(*form->MS, channel);
+        User::Click(*form->U, resolution);
+        User::Click(*form->Smpl, rate);
     }
 
     ErrorRecorder errors;
@@ -44,7 +43,7 @@ TEST_F(Recalculation, NothingIsComputedBeforeTheFirstChange)
 
 TEST_F(Recalculation, FirstClickFillsBothFieldsWithZero)
 {
-    QTest::mouseClick(form->MS->Button(1), Qt::LeftButton);
+    User::Click(*form->MS, 1);
     EXPECT_EQ(form->Min->Text(), "0");
     EXPECT_EQ(form->Sek->Text(), "0");
     EXPECT_EQ(form->Lgd->Text(), "0");
@@ -54,15 +53,17 @@ TEST_F(Recalculation, FirstClickFillsBothFieldsWithZero)
 
 TEST_F(Recalculation, EachInputRecalculates)
 {
-    QTest::keyClicks(form->Min, "1");
+    form->Min->SetFocus();
+    User::Type(*form->Min, "1");
     EXPECT_EQ(form->Lgd->Text(), "468");
-    QTest::keyClicks(form->Sek, "30");
+    form->Sek->SetFocus();
+    User::Type(*form->Sek, "30");
     EXPECT_EQ(form->Lgd->Text(), "703");
-    QTest::mouseClick(form->MS->Button(1), Qt::LeftButton);
+    User::Click(*form->MS, 1);
     EXPECT_EQ(form->Lgd->Text(), "1406");
-    QTest::mouseClick(form->U->Button(1), Qt::LeftButton);
+    User::Click(*form->U, 1);
     EXPECT_EQ(form->Lgd->Text(), "2812");
-    QTest::mouseClick(form->Smpl->Button(3), Qt::LeftButton);
+    User::Click(*form->Smpl, 3);
     EXPECT_EQ(form->Lgd->Text(), "15503");
 }
 
@@ -103,10 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Recalculation, DeletingTheLastCharacterPutsZeroBack)
 {
-    QTest::keyClicks(form->Sek, "1");
-    QTest::keyClicks(form->Min, "5");
+    form->Sek->SetFocus();
+    User::Type(*form->Sek, "1");
+    form->Min->SetFocus();
+    User::Type(*form->Min, "5");
     EXPECT_EQ(form->Lgd->Text(), "2351");
-    QTest::keyClick(form->Min, Qt::Key_Backspace);
+    User::Press(User::Key::Backspace);
     EXPECT_EQ(form->Min->Text(), "0");
     EXPECT_EQ(form->Lgd->Text(), "7");
 }

@@ -1,0 +1,10 @@
+#include "qt/Images.h"
+
+#include <QImageReader>
+
+QImage ReadPng(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}

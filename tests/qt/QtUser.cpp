@@ -1,0 +1,131 @@
+// A person's input on Qt Widgets: QTest's mouse and key events, sent to the widgets.
+
+#include "User.h"
+
+#include "qt/QtControls.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+namespace User {
+
+namespace {
+
+QWidget* WidgetOf(const TControl& control)
+{
+    return static_cast<QWidget*>(control.Handle());
+}
+
+Qt::Key QtKey(Key key)
+{
+    switch (key) {
+    case Key::Tab:
+        return Qt::Key_Tab;
+    case Key::Backtab:
+        return Qt::Key_Backtab;
+    case Key::Up:
+        return Qt::Key_Up;
+    case Key::Down:
+        return Qt::Key_Down;
+    case Key::Left:
+        return Qt::Key_Left;
+    case Key::Right:
+        return Qt::Key_Right;
+    case Key::Backspace:
+        return Qt::Key_Backspace;
+    case Key::End:
+        return Qt::Key_End;
+    case Key::Return:
+        return Qt::Key_Return;
+    case Key::KeypadEnter:
+        return Qt::Key_Enter;
+    case Key::Space:
+        return Qt::Key_Space;
+    case Key::Escape:
+        return Qt::Key_Escape;
+    case Key::C:
+        return Qt::Key_C;
+    }
+    return Qt::Key_unknown;
+}
+
+} // namespace
+
+bool ShowActive(TForm& form)
+{
+    form.Show();
+    return QTest::qWaitForWindowActive(static_cast<QWidget*>(form.Handle()));
+}
+
+void Click(TRadioGroup& group, int item)
+{
+    QTest::mouseClick(static_cast<QtRadioGroup*>(WidgetOf(group))->Button(item), Qt::LeftButton);
+}
+
+void Click(TEdit& edit)
+{
+    QTest::mouseClick(WidgetOf(edit), Qt::LeftButton);
+}
+
+void Type(TEdit& edit, const std::string& text)
+{
+    QTest::keyClicks(WidgetOf(edit), QString::fromStdString(text));
+}
+
+void Press(Key key, int modifiers)
+{
+    Qt::KeyboardModifiers qt;
+    if (modifiers & Shift)
+        qt |= Qt::ShiftModifier;
+    if (modifiers & Alt)
+        qt |= Qt::AltModifier;
+    if (modifiers & Control)
+        qt |= Qt::ControlModifier;
+    if (key == Key::KeypadEnter)
+        qt |= Qt::KeypadModifier;
+    QTest::keyClick(QApplication::focusWidget(), QtKey(key), qt);
+}
+
+void Paste(TEdit& edit, const std::string& text)
+{
+    QApplication::clipboard()->setText(QString::fromStdString(text));
+    QTest::keyClick(WidgetOf(edit), Qt::Key_V, Qt::ControlModifier);
+}
+
+void CutAll(TEdit& edit)
+{
+    QTest::keyClick(WidgetOf(edit), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(WidgetOf(edit), Qt::Key_X, Qt::ControlModifier);
+}
+
+Focus Focused(const TForm& form)
+{
+    const QWidget* focused = QApplication::focusWidget();
+    for (TControl* control : form.Controls()) {
+        if (WidgetOf(*control) == focused)
+            return {control, -1};
+        if (auto* group = dynamic_cast<TRadioGroup*>(control))
+            for (int i = 0; i < static_cast<int>(group->Items().size()); ++i)
+                if (static_cast<QtRadioGroup*>(WidgetOf(*group))->Button(i) == focused)
+                    return {control, i};
+    }
+    return {};
+}
+
+std::string SelectedText(const TEdit& edit)
+{
+    return static_cast<QLineEdit*>(WidgetOf(edit))->selectedText().toStdString();
+}
+
+bool Eventually(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, 5000);
+}
+
+void Wait(int milliseconds)
+{
+    QTest::qWait(milliseconds);
+}
+
+} // namespace User
