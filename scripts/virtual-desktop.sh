@@ -41,14 +41,16 @@ start_x_server() {
     local number server
     for number in $(seq 0 99); do
         display_taken "$number" && continue
-        Xvfb ":$number" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
+        # -noreset: the server would otherwise reset when the probe below disconnects, and a
+        # window manager that connects meanwhile finds no display.
+        Xvfb ":$number" -screen 0 "${1}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
         server=$!
         desktop_pids=("$server")
         export DISPLAY=:$number
         # Ours once its lock file names it and it answers; another server that took the number
         # meanwhile makes this one exit instead.
         if eventually sh -c "! kill -0 $server 2>/dev/null ||
-                { [ \"\$(tr -d ' ' < /tmp/.X$number-lock 2>/dev/null)\" = $server ] &&
+                { [ \"\$(cat /tmp/.X$number-lock 2>/dev/null | tr -d ' ')\" = $server ] &&
                   xprop -root >/dev/null 2>&1; }" && kill -0 "$server" 2>/dev/null; then
             return 0
         fi
