@@ -55,26 +55,23 @@ set_wine_dpi() {
     done
 }
 
-wine_desktop_pid=''
-
 start_wine_server() {
     # Its standard streams detached: one that inherited a test's output pipe would hold it open,
     # and CTest would wait for the server's idle timeout after every test.
     wineserver --persistent </dev/null >/dev/null 2>&1 || return 1
     [ -z "${1:-}" ] || set_wine_dpi "$1" || return 1
-    wine wineboot </dev/null >/dev/null 2>&1 || return 1
-    # The desktop process. Wine starts it with a program's first window and ends it a second
-    # after the last program has gone; it inherits that program's output, so CTest would wait
-    # that second after every test. Started here, with no output, it lasts until the server.
-    wine explorer.exe /desktop </dev/null >/dev/null 2>&1 &
-    wine_desktop_pid=$!
+    wine wineboot </dev/null >/dev/null 2>&1
 }
 
 stop_wine_server() {
     [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ] || return 0
-    # Either fails when no server runs, which is fine here.
-    wineserver --kill </dev/null >/dev/null 2>&1 || true
-    wineserver --wait </dev/null >/dev/null 2>&1 || true
-    [ -z "$wine_desktop_pid" ] || wait "$wine_desktop_pid" 2>/dev/null || true
-    wine_desktop_pid=''
+    # A Windows process caught half way through its start connects again and starts a new
+    # server, which the next round ends. Each fails when no server runs, which is fine here.
+    local round
+    for round in 1 2 3; do
+        wineserver --kill </dev/null >/dev/null 2>&1 || true
+        timeout 10 wineserver --wait </dev/null >/dev/null 2>&1 && return 0
+    done
+    echo "the wineserver of $WINEPREFIX did not end" >&2
+    return 1
 }
