@@ -16,8 +16,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # One self-contained exe: libstdc++, libgcc and winpthread linked in, so it imports Windows' own
-# DLLs only and runs from wherever it is copied. Stripped, as we ship it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -s")
+# DLLs only and runs from wherever it is copied. Stripped in Release, as we ship it.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT -s)
+set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL_INIT -s)
 
 # CTest and gtest_discover_tests run the test programs under Wine, in our own prefix.
 get_filename_component(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh
