@@ -33,3 +33,4 @@ if(BUILD_TESTING)
     add_subdirectory(tests/win32)
 endif()
 
+include(cmake/WindowsPackage.cmake)
