@@ -1,0 +1,36 @@
+# The Windows build, in place of the Linux one: cross-compiled with
+# cmake/mingw-w64-x86_64.cmake, tested under Wine (scripts/wine-session), packaged as a zip and
+# an installer (cmake/WindowsPackage.cmake).
+
+# UTF-16 at the API: the W functions, whichever name the code calls.
+add_compile_definitions(UNICODE _UNICODE)
+
+# A Windows GUI program, built as Pombrix is: the Unicode entry point wWinMain, and the
+# manifest, icons and version of resources/pombrix.rc.
+function(pombrix_windows_executable name)
+    add_executable(${name} WIN32 ${ARGN})
+    target_link_options(${name} PRIVATE -municode)
+    target_link_libraries(${name} PRIVATE pombrix_resources)
+endfunction()
+
+add_subdirectory(sizecalc)
+add_subdirectory(resources)
+add_subdirectory(bench/win32)
+
+include(CTest)
+if(BUILD_TESTING)
+    # Debian ships GoogleTest for Windows only as source (package googletest): build it here,
+    # under the names find_package(GTest) gives on Linux.
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+    foreach(library IN ITEMS gtest gtest_main gmock gmock_main)
+        # Not ours to keep free of warnings.
+        set_target_properties(${library} PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
+        if(NOT TARGET GTest::${library})
+            add_library(GTest::${library} ALIAS ${library})
+        endif()
+    endforeach()
+    add_subdirectory(tests/win32)
+endif()
+
+include(cmake/WindowsPackage.cmake)

@@ -1,0 +1,77 @@
+# Wine for the Windows build: a prefix of our own under build/wine/, never the user's ~/.wine,
+# made once and kept, and a persistent wineserver while a script runs Windows programs.
+# Sourced by scripts/wine-session, scripts/wine-run.sh and the Windows tests. A caller that
+# starts the server traps EXIT, INT and TERM to stop_wine_server.
+#   use_wine_prefix NAME   exports WINEPREFIX=build/wine/NAME and the settings every run needs
+#   make_wine_prefix       creates that prefix, once
+#   set_wine_dpi DPI       its pixels per inch, for programs started afterwards
+#   start_wine_server [DPI]  a persistent wineserver for it, and the prefix booted at that DPI
+#   stop_wine_server       ends that prefix's wineserver, and only that one
+
+wine_build_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/wine
+
+use_wine_prefix() {
+    export WINEPREFIX=$wine_build_dir/$1
+    export WINEARCH=win64
+    # Wine's own diagnostics would bury a test's output.
+    export WINEDEBUG=-all
+    # No prompt to download Mono or Gecko, which nothing here needs, and no menu entries or
+    # file associations written into the user's desktop by an installer.
+    export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+}
+
+# A prefix is ready once this file exists: one that a killed run left half made is made anew.
+wine_prefix_stamp() { echo "$WINEPREFIX/.pombrix-ready"; }
+
+make_wine_prefix() {
+    [ -e "$(wine_prefix_stamp)" ] && return 0
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    # With no display at all, so no window of wineboot's reaches the caller's desktop.
+    without_display wineboot --init &&
+        # Debian's Wine does not look for the fonts of fonts-wine where it installs them:
+        # without them "MS Sans Serif" falls back to Liberation Sans.
+        cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" &&
+        # Wine draws the window frame itself, so a window's outer rectangle is the one Windows
+        # gives it rather than the window manager's.
+        without_display wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f &&
+        set_wine_dpi 96 &&
+        # Made once the server Wine started for these has written the registry and gone.
+        { without_display wineserver --wait || true; } &&
+        touch "$(wine_prefix_stamp)"
+}
+
+without_display() {
+    env -u DISPLAY -u WAYLAND_DISPLAY "$@" </dev/null >/dev/null 2>&1
+}
+
+# Wine 8 reads the system DPI at a process's start from the first of these keys that has it.
+set_wine_dpi() {
+    local dpi=$1 key
+    for key in 'HKCU\Control Panel\Desktop' \
+               'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+        wine reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1 ||
+            { echo "could not set the DPI in $key" >&2; return 1; }
+    done
+}
+
+start_wine_server() {
+    # Its standard streams detached: one that inherited a test's output pipe would hold it open,
+    # and CTest would wait for the server's idle timeout after every test.
+    wineserver --persistent </dev/null >/dev/null 2>&1 || return 1
+    [ -z "${1:-}" ] || set_wine_dpi "$1" || return 1
+    wine wineboot </dev/null >/dev/null 2>&1
+}
+
+stop_wine_server() {
+    [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ] || return 0
+    # A Windows process caught half way through its start connects again and starts a new
+    # server, which the next round ends. Each fails when no server runs, which is fine here.
+    local round
+    for round in 1 2 3; do
+        wineserver --kill </dev/null >/dev/null 2>&1 || true
+        timeout 10 wineserver --wait </dev/null >/dev/null 2>&1 && return 0
+    done
+    echo "the wineserver of $WINEPREFIX did not end" >&2
+    return 1
+}

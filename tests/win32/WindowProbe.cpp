@@ -1,0 +1,157 @@
+// Reads another program's windows from outside, for the tests that drive a Windows program
+// under Wine: run under the same wineserver, it lists the top-level windows with a caption and
+// their controls, or closes them as the window's close box does.
+//   window_probe list [CAPTION]   one line per window and per control, tab-separated UTF-8
+//   window_probe close CAPTION    posts WM_CLOSE to each visible window with that caption
+// Texts come from WM_GETTEXT: GetWindowText reads another process's controls from its own
+// copy of their captions, which an EDIT does not keep.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Utf8(const std::wstring& text)
+{
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr,
+                                   nullptr);
+    std::string result(size, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), result.data(), size, nullptr,
+                        nullptr);
+    // One line a window, whatever its text holds.
+    for (char& c : result)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return result;
+}
+
+// A window that stops answering must not hang the test that asks.
+constexpr UINT Patience = 2000;
+
+std::wstring Text(HWND window)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, Patience, &length))
+        return L"?";
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                        SMTO_ABORTIFHUNG, Patience, &copied);
+    text.resize(copied);
+    return text;
+}
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[256];
+    int length = GetClassNameW(window, name, 256);
+    return {name, name + length};
+}
+
+std::string Flags(HWND window, HWND focus, HWND active, bool control)
+{
+    std::string flags;
+    auto add = [&flags](bool on, const char* name) {
+        if (on)
+            flags += flags.empty() ? name : std::string(",") + name;
+    };
+    LONG style = GetWindowLongW(window, GWL_STYLE);
+    add(IsWindowVisible(window), "visible");
+    add(IsWindowEnabled(window), "enabled");
+    add(window == focus, "focused");
+    add(window == active, "active");
+    // On a top-level window these bits are the maximise and minimise boxes.
+    add(control && (style & WS_TABSTOP), "tabstop");
+    add(control && (style & WS_GROUP), "group");
+    if (ClassOf(window) == L"Button") {
+        DWORD_PTR check = 0;
+        SendMessageTimeoutW(window, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, Patience, &check);
+        add(check == BST_CHECKED, "checked");
+    }
+    return flags.empty() ? "-" : flags;
+}
+
+struct Search
+{
+    const wchar_t* caption; // null: every caption
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTopLevel(HWND window, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<Search*>(lParam);
+    if (IsWindowVisible(window) && (!search->caption || Text(window) == search->caption))
+        search->found.push_back(window);
+    return TRUE;
+}
+
+BOOL CALLBACK CollectChild(HWND window, LPARAM lParam)
+{
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> TopLevelWindows(const wchar_t* caption)
+{
+    Search search{caption, {}};
+    EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// window HANDLE CLASS CAPTION OUTER(x,y,w,h) CLIENT(w,h) DPI OWNER FLAGS
+// control HANDLE CLASS TEXT ID PLACE-IN-CLIENT(x,y,w,h) FLAGS
+void List(const wchar_t* caption)
+{
+    for (HWND window : TopLevelWindows(caption)) {
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof thread;
+        GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
+        RECT outer, client;
+        GetWindowRect(window, &outer);
+        GetClientRect(window, &client);
+        std::printf("window\t%p\t%s\t%s\t%ld,%ld,%ld,%ld\t%ld,%ld\t%u\t%p\t%s\n",
+                    static_cast<void*>(window), Utf8(ClassOf(window)).c_str(),
+                    Utf8(Text(window)).c_str(), outer.left, outer.top, outer.right - outer.left,
+                    outer.bottom - outer.top, client.right, client.bottom, GetDpiForWindow(window),
+                    static_cast<void*>(GetWindow(window, GW_OWNER)),
+                    Flags(window, thread.hwndFocus, thread.hwndActive, false).c_str());
+        std::vector<HWND> children;
+        EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&children));
+        for (HWND child : children) {
+            RECT place;
+            GetWindowRect(child, &place);
+            MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+            std::printf("control\t%p\t%s\t%s\t%d\t%ld,%ld,%ld,%ld\t%s\n",
+                        static_cast<void*>(child), Utf8(ClassOf(child)).c_str(),
+                        Utf8(Text(child)).c_str(), GetDlgCtrlID(child), place.left, place.top,
+                        place.right - place.left, place.bottom - place.top,
+                        Flags(child, thread.hwndFocus, thread.hwndActive, true).c_str());
+        }
+    }
+}
+
+int Close(const wchar_t* caption)
+{
+    std::vector<HWND> windows = TopLevelWindows(caption);
+    for (HWND window : windows)
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    return windows.empty() ? 1 : 0;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    std::wstring command = argc > 1 ? argv[1] : L"";
+    if (command == L"list" && argc <= 3)
+        List(argc == 3 ? argv[2] : nullptr);
+    else if (command == L"close" && argc == 3)
+        return Close(argv[2]);
+    else {
+        std::fputs("usage: window_probe list [CAPTION] | close CAPTION\n", stderr);
+        return 2;
+    }
+    return 0;
+}
