@@ -20,11 +20,13 @@ use_wine_prefix() {
     export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 }
 
-# A prefix is ready once this file exists: one that a killed run left half made is made anew.
+# A prefix is ready once this file holds the recipe's number: one that a killed run left half
+# made, or that an older recipe made, is made anew. Count it up with every change below.
 wine_prefix_stamp() { echo "$WINEPREFIX/.pombrix-ready"; }
+wine_prefix_recipe=3
 
 make_wine_prefix() {
-    [ -e "$(wine_prefix_stamp)" ] && return 0
+    [ "$(cat "$(wine_prefix_stamp)" 2>/dev/null)" = "$wine_prefix_recipe" ] && return 0
     rm -rf "$WINEPREFIX"
     mkdir -p "$(dirname "$WINEPREFIX")"
     # With no display at all, so no window of wineboot's reaches the caller's desktop.
@@ -35,17 +37,23 @@ make_wine_prefix() {
         # Wine draws the window frame itself, so a window's outer rectangle is the one Windows
         # gives it rather than the window manager's.
         without_display wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f &&
+        # A program that crashes ends with a backtrace on its error output, rather than waiting
+        # for someone to close Wine's crash dialog.
+        without_display wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f &&
+        # The Windows the program is made for: a new prefix says Windows 7.
+        without_display wine winecfg -v win10 &&
         set_wine_dpi 96 &&
         # Made once the server Wine started for these has written the registry and gone.
         { without_display wineserver --wait || true; } &&
-        touch "$(wine_prefix_stamp)"
+        echo "$wine_prefix_recipe" >"$(wine_prefix_stamp)"
 }
 
 without_display() {
     env -u DISPLAY -u WAYLAND_DISPLAY "$@" </dev/null >/dev/null 2>&1
 }
 
-# Wine 8 reads the system DPI at a process's start from the first of these keys that has it.
+# Wine 8 reads the system DPI when a process starts, from the user's key, or from the machine's
+# where the user has none: both are set.
 set_wine_dpi() {
     local dpi=$1 key
     for key in 'HKCU\Control Panel\Desktop' \

@@ -35,4 +35,10 @@ program=$!
 status=0
 wait "$program" || status=$?
 program=''
+# Wine 8 sometimes reports exit code 0 for a program that crashed: its own message, printed
+# whatever WINEDEBUG says, tells.
+if [ "$status" -eq 0 ] && grep -q '^wine: Unhandled ' "$output"; then
+    echo "$0: the program crashed" >>"$output"
+    status=1
+fi
 exit "$status"
