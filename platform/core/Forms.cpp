@@ -72,9 +72,12 @@ bool TForm::ScrollsAt(TSize client) const
 
 void TForm::Closed()
 {
-    // Closing the main window ends the program; nothing asks for confirmation.
+    // Closing the main window ends the program, and the window stays up until then; any other
+    // window closes by going out of sight. Nothing asks for confirmation.
     if (Application && Application->MainForm() == this)
         Application->Terminate();
+    else
+        peer_->Hide();
 }
 
 void TForm::ControlAdded(TControl& control)

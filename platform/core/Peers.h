@@ -92,6 +92,8 @@ public:
     virtual void EndReading() = 0;
     virtual void SetTabOrder(const std::vector<TControlPeer*>& order) = 0;
     virtual void Show() = 0;
+    virtual void Hide() = 0;
+    // Asks the window to close, as its close box does; the form hears of it through Closed.
     virtual void Close() = 0;
     virtual bool Visible() const = 0;
 };

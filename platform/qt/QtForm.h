@@ -27,6 +27,7 @@ public:
     void EndReading() override;
     void SetTabOrder(const std::vector<TControlPeer*>& order) override;
     void Show() override { show(); }
+    void Hide() override { hide(); }
     void Close() override { close(); }
     bool Visible() const override { return isVisible(); }
     void* Handle() const override { return static_cast<QWidget*>(const_cast<QtForm*>(this)); }

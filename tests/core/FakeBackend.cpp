@@ -30,7 +30,6 @@ void FakeGroup::UserClicks(int index)
 
 void FakeForm::Close()
 {
-    visible_ = false;
     form_.Closed();
 }
 

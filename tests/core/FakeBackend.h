@@ -111,6 +111,7 @@ public:
     void EndReading() override { --openReadings; }
     void SetTabOrder(const std::vector<TControlPeer*>& order) override { tabOrder_ = order; }
     void Show() override { visible_ = true; }
+    void Hide() override { visible_ = false; }
     void Close() override;
     bool Visible() const override { return visible_; }
 
