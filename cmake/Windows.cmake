@@ -14,7 +14,10 @@ function(pombrix_windows_executable name)
 endfunction()
 
 add_subdirectory(sizecalc)
+add_subdirectory(platform)
+add_subdirectory(ui)
 add_subdirectory(resources)
+add_subdirectory(app)
 add_subdirectory(bench/win32)
 
 include(CTest)

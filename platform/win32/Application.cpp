@@ -1,0 +1,97 @@
+// The application's peer on Win32: the message loop with the dialog manager's keyboard, the
+// error box, and the executable's name.
+
+#include "Application.h"
+#include "Forms.h"
+#include "win32/Text.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <memory>
+
+namespace {
+
+class Win32Application : public TApplicationPeer
+{
+public:
+    Win32Application()
+    {
+        // The common controls of the manifest's version 6, drawn with the desktop's theme;
+        // COM for the annotations screen readers read.
+        INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&controls);
+        comReady_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    }
+    ~Win32Application() override
+    {
+        if (comReady_)
+            CoUninitialize();
+    }
+
+    AnsiString ExeName() const override
+    {
+        std::wstring path(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD length =
+                GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+            if (length < path.size()) {
+                path.resize(length);
+                return Narrow(path);
+            }
+            path.resize(path.size() * 2);
+        }
+    }
+    void SetTitle(const AnsiString&) override {}
+    bool TerminationRequested() const override { return false; }
+    void Run(TFormPeer& mainForm) override
+    {
+        mainForm.Show();
+        SetForegroundWindow(static_cast<HWND>(mainForm.Handle()));
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0)
+            Dispatch(message);
+    }
+    void Terminate() override { PostQuitMessage(0); }
+    void ProcessMessages() override
+    {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                // Left for the loop that runs the program to see.
+                PostQuitMessage(static_cast<int>(message.wParam));
+                return;
+            }
+            Dispatch(message);
+        }
+    }
+    void ShowErrorBox(const AnsiString& caption, const AnsiString& text, TFormPeer* owner) override
+    {
+        ReleaseCapture();
+        HWND parent = owner ? static_cast<HWND>(owner->Handle()) : GetActiveWindow();
+        MessageBoxW(parent, Wide(text).c_str(), Wide(caption).c_str(), MB_ICONSTOP | MB_OK);
+    }
+
+private:
+    // The dialog manager gives each top-level window the keyboard of a dialog: Tab, the arrow
+    // keys within a group, mnemonics.
+    static void Dispatch(MSG& message)
+    {
+        HWND top = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+        if (top && IsDialogMessageW(top, &message))
+            return;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+
+    bool comReady_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<TApplicationPeer> CreateApplicationPeer(TApplication&)
+{
+    return std::make_unique<Win32Application>();
+}

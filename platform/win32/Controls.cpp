@@ -1,0 +1,325 @@
+#include "win32/Win32Controls.h"
+
+#include "win32/Images.h"
+#include "win32/Text.h"
+
+#include <oleacc.h>
+
+#include <algorithm>
+
+namespace {
+
+// Control identifiers start past IDOK and IDCANCEL, which the dialog manager sends for Enter and
+// Escape.
+int NextId()
+{
+    static int id = 100;
+    return id++;
+}
+
+} // namespace
+
+template <class Peer>
+HWND Win32Control<Peer>::Make(const wchar_t* className, DWORD style, DWORD exStyle)
+{
+    return CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                           form_.Window(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextId())),
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+template <class Peer> void Win32Control<Peer>::Place(HWND window, const RECT& place) const
+{
+    SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(CurrentFont()), TRUE);
+}
+
+template <class Peer> void Win32Control<Peer>::RemakeFont(int stretch)
+{
+    stretch_ = stretch;
+    if (!font_ && stretch_ == 100) {
+        ownFont_ = FontHandle();
+        return;
+    }
+    // A font of the control's own where it has one or is narrowed, set before the old one goes.
+    FontHandle made = MakeFont(font_ ? *font_ : form_.DefinedFont(), form_.Dpi(), stretch_);
+    for (HWND window : Windows())
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(made.get()), TRUE);
+    ownFont_ = std::move(made);
+}
+
+template <class Peer> void Win32Control<Peer>::Layout()
+{
+    RemakeFont(stretch_);
+    Place(window_, form_.Place(bounds_));
+}
+
+template <class Peer> bool Win32Control<Peer>::Focused() const
+{
+    const std::vector<HWND> windows = Windows();
+    return std::find(windows.begin(), windows.end(), GetFocus()) != windows.end();
+}
+
+template <class Peer>
+void Win32Control<Peer>::SetAccessibleDescription(const AnsiString& description)
+{
+    // Screen readers ask the window's accessible object; the system's own takes an annotation.
+    IAccPropServices* services = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IAccPropServices, reinterpret_cast<void**>(&services))))
+        return;
+    const std::wstring text = Wide(description);
+    services->SetHwndPropStr(window_, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                             PROPID_ACC_DESCRIPTION, text.c_str());
+    services->Release();
+}
+
+template class Win32Control<TLabelPeer>;
+template class Win32Control<TEditPeer>;
+template class Win32Control<TRadioGroupPeer>;
+template class Win32Control<TButtonPeer>;
+
+std::unique_ptr<TLabelPeer> CreateLabelPeer(TLabel&, TFormPeer& form)
+{
+    return std::make_unique<Win32Label>(static_cast<Win32Form&>(form));
+}
+
+std::unique_ptr<TEditPeer> CreateEditPeer(TEdit& edit, TFormPeer& form)
+{
+    return std::make_unique<Win32Edit>(edit, static_cast<Win32Form&>(form));
+}
+
+std::unique_ptr<TRadioGroupPeer> CreateRadioGroupPeer(TRadioGroup& group, TFormPeer& form)
+{
+    return std::make_unique<Win32RadioGroup>(group, static_cast<Win32Form&>(form));
+}
+
+std::unique_ptr<TButtonPeer> CreateButtonPeer(TBitBtn& button, TFormPeer& form)
+{
+    return std::make_unique<Win32Button>(button, static_cast<Win32Form&>(form));
+}
+
+Win32Label::Win32Label(Win32Form& form) : Win32Control(form)
+{
+    window_ = Make(L"STATIC", SS_LEFT | SS_NOPREFIX | WS_GROUP);
+}
+
+void Win32Label::SetCaption(const AnsiString& caption)
+{
+    SetWindowTextW(window_, Wide(caption).c_str());
+}
+
+TSize Win32Label::TextSize() const
+{
+    const int length = GetWindowTextLengthW(window_);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    GetWindowTextW(window_, text.data(), length + 1);
+    HDC dc = GetDC(window_);
+    const HGDIOBJ old = SelectObject(dc, CurrentFont());
+    SIZE size = {0, 0};
+    GetTextExtentPoint32W(dc, text.c_str(), length, &size);
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(window_, dc);
+    // In the form's own pixels, rounded up so the caption is never cut.
+    const int dpi = form_.Dpi();
+    return {(size.cx * 96 + dpi - 1) / dpi, (metrics.tmHeight * 96 + dpi - 1) / dpi};
+}
+
+void Win32Label::SetStretch(int percent)
+{
+    RemakeFont(percent);
+}
+
+Win32Edit::Win32Edit(TEdit& edit, Win32Form& form) : Win32Control(form), edit_(edit)
+{
+    window_ = Make(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE);
+}
+
+void Win32Edit::SetText(const AnsiString& text)
+{
+    SetWindowTextW(window_, Wide(text).c_str());
+    // The caret after the text, as a person typing on expects when the program fills the field
+    // (the "0" put into an emptied one): the system leaves it before the text.
+    const LRESULT end = GetWindowTextLengthW(window_);
+    SendMessageW(window_, EM_SETSEL, static_cast<WPARAM>(end), end);
+}
+
+AnsiString Win32Edit::Text() const
+{
+    const int length = GetWindowTextLengthW(window_);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window_, text.data(), length + 1)));
+    return Narrow(text);
+}
+
+void Win32Edit::SetReadOnly(bool readOnly)
+{
+    SendMessageW(window_, EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+}
+
+void Win32Edit::Command(HWND, WORD code)
+{
+    // EN_CHANGE comes for an equal text too, and for a read-only field: the control decides.
+    if (code == EN_CHANGE)
+        edit_.TextEdited(Text());
+}
+
+Win32RadioGroup::Win32RadioGroup(TRadioGroup& group, Win32Form& form)
+    : Win32Control(form), group_(group)
+{
+    window_ = Make(L"BUTTON", BS_GROUPBOX | WS_GROUP);
+}
+
+Win32RadioGroup::~Win32RadioGroup()
+{
+    for (HWND button : buttons_)
+        DestroyWindow(button);
+}
+
+void Win32RadioGroup::SetFocus()
+{
+    const auto checked = std::find_if(buttons_.begin(), buttons_.end(), [](HWND button) {
+        return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    });
+    if (checked != buttons_.end())
+        ::SetFocus(*checked);
+    else if (!buttons_.empty())
+        ::SetFocus(buttons_.front());
+}
+
+void Win32RadioGroup::SetCaption(const AnsiString& caption)
+{
+    SetWindowTextW(window_, Wide(caption).c_str());
+}
+
+void Win32RadioGroup::SetItems(const std::vector<AnsiString>& items)
+{
+    for (HWND button : buttons_)
+        DestroyWindow(button);
+    buttons_.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        // The first button starts the group the arrow keys move in.
+        HWND button = Make(L"BUTTON", BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0));
+        SetWindowTextW(button, Wide(items[i]).c_str());
+        // Right after the box or the button before it: the dialog manager's order.
+        SetWindowPos(button, i == 0 ? window_ : buttons_.back(), 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        buttons_.push_back(button);
+    }
+    UpdateTabStops();
+    Layout();
+}
+
+void Win32RadioGroup::SetItemIndex(int index)
+{
+    // Set by the program, not chosen by the user: BM_SETCHECK reports nothing.
+    for (int i = 0; i < ButtonCount(); ++i)
+        SendMessageW(Button(i), BM_SETCHECK, i == index ? BST_CHECKED : BST_UNCHECKED, 0);
+    UpdateTabStops();
+}
+
+std::vector<HWND> Win32RadioGroup::Windows() const
+{
+    std::vector<HWND> windows{window_};
+    windows.insert(windows.end(), buttons_.begin(), buttons_.end());
+    return windows;
+}
+
+void Win32RadioGroup::UpdateTabStops()
+{
+    const auto checked = [](HWND button) {
+        return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    };
+    const bool any = std::any_of(buttons_.begin(), buttons_.end(), checked);
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        const LONG_PTR style = GetWindowLongPtrW(buttons_[i], GWL_STYLE);
+        const bool stop = any ? checked(buttons_[i]) : i == 0;
+        SetWindowLongPtrW(buttons_[i], GWL_STYLE, stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+    }
+}
+
+void Win32RadioGroup::Layout()
+{
+    RemakeFont(stretch_);
+    const RECT box = form_.Place(bounds_);
+    Place(window_, box);
+    if (buttons_.empty())
+        return;
+    // One column below the title, each item centred in an equal share of the room.
+    HDC dc = GetDC(window_);
+    const HGDIOBJ old = SelectObject(dc, CurrentFont());
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(window_, dc);
+    const int dpi = form_.Dpi();
+    const int top = box.top + static_cast<int>(metrics.tmHeight);
+    const int bottom = box.bottom - Scale(4, dpi);
+    const int left = box.left + Scale(8, dpi);
+    const int right = box.right - Scale(4, dpi);
+    const int share = (bottom - top) / ButtonCount();
+    const int height = std::min(share, static_cast<int>(metrics.tmHeight) + Scale(4, dpi));
+    for (int i = 0; i < ButtonCount(); ++i) {
+        const int y = top + i * share + (share - height) / 2;
+        Place(Button(i), RECT{left, y, right, y + height});
+    }
+}
+
+void Win32RadioGroup::Command(HWND from, WORD code)
+{
+    if (code != BN_CLICKED)
+        return;
+    const auto found = std::find(buttons_.begin(), buttons_.end(), from);
+    if (found == buttons_.end())
+        return;
+    UpdateTabStops();
+    // Also comes for the button already checked: the group decides.
+    group_.ItemChosen(static_cast<int>(found - buttons_.begin()));
+}
+
+Win32Button::Win32Button(TBitBtn& button, Win32Form& form) : Win32Control(form), button_(button)
+{
+    window_ = Make(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP);
+}
+
+Win32Button::~Win32Button()
+{
+    if (glyph_)
+        DestroyIcon(glyph_);
+}
+
+void Win32Button::SetCaption(const AnsiString& caption)
+{
+    SetWindowTextW(window_, Wide(caption).c_str());
+}
+
+void Win32Button::SetCloseGlyph(bool shown)
+{
+    closeGlyph_ = shown;
+    UpdateGlyph();
+}
+
+void Win32Button::Layout()
+{
+    Win32Control::Layout();
+    UpdateGlyph();
+}
+
+void Win32Button::UpdateGlyph()
+{
+    // In the button's text colour at the window's DPI, so it follows both.
+    HICON made =
+        closeGlyph_ ? CloseGlyph(GetSysColor(COLOR_BTNTEXT), Scale(16, form_.Dpi())) : nullptr;
+    SendMessageW(window_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(made));
+    if (glyph_)
+        DestroyIcon(glyph_);
+    glyph_ = made;
+}
+
+void Win32Button::Command(HWND, WORD code)
+{
+    if (code == BN_CLICKED)
+        button_.Pressed();
+}

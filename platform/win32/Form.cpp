@@ -1,0 +1,338 @@
+#include "win32/Win32Form.h"
+
+#include "win32/Text.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+constexpr wchar_t FormClass[] = L"PombrixForm";
+// Not WS_CLIPCHILDREN: a group box leaves its inside to the form to paint.
+constexpr DWORD Style = WS_OVERLAPPEDWINDOW;
+constexpr DWORD ExStyle = WS_EX_CONTROLPARENT;
+
+void RegisterFormClass(HINSTANCE instance)
+{
+    static const bool registered = [instance] {
+        WNDCLASSEXW type = {};
+        type.cbSize = sizeof type;
+        type.lpfnWndProc = DefWindowProcW; // replaced per window once its peer is set
+        type.hInstance = instance;
+        type.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        // The application's icon; the form has none of its own.
+        type.hIcon = static_cast<HICON>(
+            LoadImageW(instance, L"MAINICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+        type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        type.lpszClassName = FormClass;
+        return RegisterClassExW(&type) != 0;
+    }();
+    (void)registered;
+}
+
+} // namespace
+
+std::unique_ptr<TFormPeer> CreateFormPeer(TForm& form)
+{
+    return std::make_unique<Win32Form>(form);
+}
+
+Win32Form::Win32Form(TForm& form) : form_(form)
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    RegisterFormClass(instance);
+    window_ = CreateWindowExW(ExStyle, FormClass, L"", Style, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure));
+    dpi_ = static_cast<int>(GetDpiForWindow(window_));
+    font_ = MakeFont(definedFont_, dpi_);
+}
+
+Win32Form::~Win32Form()
+{
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+}
+
+void Win32Form::SetCaption(const AnsiString& caption)
+{
+    SetWindowTextW(window_, Wide(caption).c_str());
+}
+
+void Win32Form::SetBounds(const TRect& outer)
+{
+    designed_ = outer;
+    Fit();
+}
+
+void Win32Form::SetFont(const TFont& font)
+{
+    definedFont_ = font;
+    font_ = MakeFont(definedFont_, dpi_);
+    LayoutChildren();
+}
+
+void Win32Form::EndReading()
+{
+    // The controls' extent is known now.
+    Fit();
+}
+
+void Win32Form::Fit()
+{
+    RECT frame = {0, 0, 0, 0};
+    AdjustWindowRectExForDpi(&frame, Style, FALSE, ExStyle, static_cast<UINT>(dpi_));
+    // The frame in the form's own pixels, rounded up, so the controls never come short.
+    const auto unscaled = [this](LONG length) {
+        return static_cast<int>((length * 96 + dpi_ - 1) / dpi_);
+    };
+    const TSize border{unscaled(frame.right - frame.left), unscaled(frame.bottom - frame.top)};
+    const TSize client = form_.ClientSizeWithin(border);
+    SetWindowPos(window_, nullptr, Scale(designed_.Left, dpi_), Scale(designed_.Top, dpi_),
+                 Scale(client.Width + border.Width, dpi_),
+                 Scale(client.Height + border.Height, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT Win32Form::Place(const TRect& bounds) const
+{
+    const int left = Scale(bounds.Left, dpi_) - scrolled_.x;
+    const int top = Scale(bounds.Top, dpi_) - scrolled_.y;
+    return {left, top, left + Scale(bounds.Width, dpi_), top + Scale(bounds.Height, dpi_)};
+}
+
+void Win32Form::Add(Win32Child& child)
+{
+    children_.push_back(&child);
+}
+
+void Win32Form::Remove(Win32Child& child)
+{
+    std::erase(children_, &child);
+}
+
+void Win32Form::SetTabOrder(const std::vector<TControlPeer*>& order)
+{
+    // The dialog manager visits the windows in their z-order, and screen readers name a field
+    // after the label just before it: each label goes before the control it names, then the
+    // rest of the windows follow.
+    std::vector<HWND> windows;
+    const auto append = [&windows](const Win32Child& child) {
+        for (HWND window : child.Windows())
+            if (std::find(windows.begin(), windows.end(), window) == windows.end())
+                windows.push_back(window);
+    };
+    for (const TControlPeer* peer : order) {
+        for (const Win32Child* label : children_)
+            if (label->Names() == peer)
+                append(*label);
+        for (const Win32Child* child : children_)
+            if (&child->Peer() == peer)
+                append(*child);
+    }
+    for (const Win32Child* child : children_)
+        append(*child);
+    HWND after = HWND_TOP;
+    for (HWND window : windows) {
+        SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = window;
+    }
+}
+
+void Win32Form::Show()
+{
+    ShowWindow(window_, SW_SHOWNORMAL);
+    UpdateWindow(window_);
+}
+
+void Win32Form::Close()
+{
+    SendMessageW(window_, WM_CLOSE, 0, 0);
+}
+
+bool Win32Form::Visible() const
+{
+    return IsWindowVisible(window_) != FALSE;
+}
+
+void Win32Form::Rescale(int dpi)
+{
+    dpi_ = dpi;
+    font_ = MakeFont(definedFont_, dpi_);
+    LayoutChildren();
+}
+
+void Win32Form::LayoutChildren()
+{
+    for (Win32Child* child : children_)
+        child->Layout();
+    UpdateScrollBars();
+}
+
+void Win32Form::UpdateScrollBars()
+{
+    // Scroll bars while the client area is smaller than the controls, as designed.
+    RECT client;
+    GetClientRect(window_, &client);
+    const TSize extent = form_.ControlsExtent();
+    const int bars[] = {SB_HORZ, SB_VERT};
+    const int sizes[] = {client.right, client.bottom};
+    const int extents[] = {Scale(extent.Width, dpi_), Scale(extent.Height, dpi_)};
+    for (int i = 0; i < 2; ++i) {
+        SCROLLINFO info = {};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE;
+        info.nMin = 0;
+        info.nMax = extents[i] - 1;
+        info.nPage = static_cast<UINT>(std::max(sizes[i], 0));
+        SetScrollInfo(window_, bars[i], &info, TRUE);
+    }
+    // What was scrolled and no longer needs to be comes back.
+    const LONG maxX = std::max(0, extents[0] - static_cast<int>(client.right));
+    const LONG maxY = std::max(0, extents[1] - static_cast<int>(client.bottom));
+    if (scrolled_.x > maxX || scrolled_.y > maxY) {
+        const POINT wanted = {std::min(scrolled_.x, maxX), std::min(scrolled_.y, maxY)};
+        ScrollWindowEx(window_, scrolled_.x - wanted.x, scrolled_.y - wanted.y, nullptr, nullptr,
+                       nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+        scrolled_ = wanted;
+    }
+}
+
+void Win32Form::Scroll(int bar, WORD request)
+{
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(window_, bar, &info);
+    const int line = Scale(8, dpi_);
+    int position = info.nPos;
+    switch (request) {
+    case SB_LINEUP:
+        position -= line;
+        break;
+    case SB_LINEDOWN:
+        position += line;
+        break;
+    case SB_PAGEUP:
+        position -= static_cast<int>(info.nPage);
+        break;
+    case SB_PAGEDOWN:
+        position += static_cast<int>(info.nPage);
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        position = info.nTrackPos;
+        break;
+    case SB_TOP:
+        position = info.nMin;
+        break;
+    case SB_BOTTOM:
+        position = info.nMax;
+        break;
+    default:
+        return;
+    }
+    position = std::clamp(position, 0, std::max(0, info.nMax + 1 - static_cast<int>(info.nPage)));
+    LONG& current = bar == SB_HORZ ? scrolled_.x : scrolled_.y;
+    const int by = current - position;
+    if (by == 0)
+        return;
+    current = position;
+    SetScrollPos(window_, bar, position, TRUE);
+    ScrollWindowEx(window_, bar == SB_HORZ ? by : 0, bar == SB_VERT ? by : 0, nullptr, nullptr,
+                   nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+}
+
+LRESULT CALLBACK Win32Form::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!form)
+        return DefWindowProcW(window, message, wParam, lParam);
+    // No exception may unwind through the system's frames. The handlers' own are caught where
+    // they are dispatched; anything else is a bug, and ends the program here.
+    try {
+        return form->Handle(message, wParam, lParam);
+    } catch (...) {
+        std::terminate();
+    }
+}
+
+LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        // The dialog manager sends IDOK for Enter and IDCANCEL for Escape, with no control:
+        // there is no default or cancel button, so Enter presses only the push button that has
+        // the focus, and Escape does nothing.
+        if (lParam == 0 && LOWORD(wParam) == IDOK) {
+            HWND focused = GetFocus();
+            if (focused && IsChild(window_, focused) &&
+                (SendMessageW(focused, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON))
+                SendMessageW(focused, BM_CLICK, 0, 0);
+            return 0;
+        }
+        if (lParam != 0)
+            for (Win32Child* child : children_)
+                for (HWND control : child->Windows())
+                    if (control == reinterpret_cast<HWND>(lParam)) {
+                        child->Command(control, HIWORD(wParam));
+                        return 0;
+                    }
+        return 0;
+    case WM_ACTIVATE:
+        // A window that is not a dialog keeps no focus of its own: note it and give it back.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (HWND focused = GetFocus(); focused && IsChild(window_, focused))
+                lastFocus_ = focused;
+        } else {
+            HWND focus = lastFocus_ && IsWindow(lastFocus_)
+                             ? lastFocus_
+                             : GetNextDlgTabItem(window_, nullptr, FALSE);
+            if (focus)
+                SetFocus(focus);
+        }
+        return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        // Labels, group boxes and buttons stand on the form's own face.
+        SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_PRINTCLIENT: {
+        // Themed controls ask for the background behind them, to draw over it.
+        RECT client;
+        GetClientRect(window_, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+        return 0;
+    }
+    case WM_SIZE:
+        UpdateScrollBars();
+        return 0;
+    case WM_HSCROLL:
+        Scroll(SB_HORZ, LOWORD(wParam));
+        return 0;
+    case WM_VSCROLL:
+        Scroll(SB_VERT, LOWORD(wParam));
+        return 0;
+    case WM_DPICHANGED: {
+        Rescale(HIWORD(wParam));
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_CLOSE:
+        // Closing the main window ends the program; the window stays up until then.
+        form_.Closed();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        // The session ends: the program ends the way closing its window ends it.
+        if (wParam)
+            form_.Closed();
+        return 0;
+    default:
+        return DefWindowProcW(window_, message, wParam, lParam);
+    }
+}

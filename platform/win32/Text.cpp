@@ -1,0 +1,56 @@
+// Text conversion with the system's own Unicode case mapping.
+
+#include "win32/Text.h"
+
+#include <windows.h>
+
+std::wstring Wide(const AnsiString& text)
+{
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+AnsiString Narrow(const std::wstring& text)
+{
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    AnsiString narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
+    return narrow;
+}
+
+namespace {
+
+AnsiString MapCase(const AnsiString& text, DWORD mapping)
+{
+    std::wstring wide = Wide(text);
+    if (wide.empty())
+        return text;
+    const int size = static_cast<int>(wide.size());
+    const int length = LCMapStringEx(LOCALE_NAME_INVARIANT, mapping, wide.data(), size, nullptr, 0,
+                                     nullptr, nullptr, 0);
+    std::wstring mapped(static_cast<std::size_t>(length), L'\0');
+    LCMapStringEx(LOCALE_NAME_INVARIANT, mapping, wide.data(), size, mapped.data(), length, nullptr,
+                  nullptr, 0);
+    return Narrow(mapped);
+}
+
+} // namespace
+
+AnsiString AnsiUpperCase(const AnsiString& text)
+{
+    return MapCase(text, LCMAP_UPPERCASE);
+}
+
+AnsiString AnsiLowerCase(const AnsiString& text)
+{
+    return MapCase(text, LCMAP_LOWERCASE);
+}

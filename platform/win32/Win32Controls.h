@@ -1,0 +1,135 @@
+#pragma once
+
+// The controls' peers on Win32: the system's own STATIC, EDIT and BUTTON windows, children of
+// the form. Each reports its notifications to its control object and leaves the rules to it.
+
+#include "Controls.h"
+#include "Peers.h"
+#include "win32/Fonts.h"
+#include "win32/Win32Form.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <vector>
+
+// What every control's windows do alike.
+template <class Peer> class Win32Control : public Peer, public Win32Child
+{
+public:
+    explicit Win32Control(Win32Form& form) : form_(form) { form_.Add(*this); }
+    ~Win32Control() override
+    {
+        form_.Remove(*this);
+        DestroyWindow(window_);
+    }
+
+    void SetBounds(const TRect& bounds) override
+    {
+        bounds_ = bounds;
+        Layout();
+    }
+    void SetFont(const TFont& font) override
+    {
+        font_ = font;
+        Layout();
+    }
+    void SetAccessibleDescription(const AnsiString& description) override;
+    void SetFocus() override { ::SetFocus(Windows().front()); }
+    bool Focused() const override;
+    void* Handle() const override { return window_; }
+    std::vector<HWND> Windows() const override { return {window_}; }
+    const TControlPeer& Peer() const override { return *this; }
+    void Layout() override;
+
+protected:
+    // Makes the control's main window as a child of the form.
+    HWND Make(const wchar_t* className, DWORD style, DWORD exStyle = 0);
+    HFONT CurrentFont() const { return ownFont_.get() ? ownFont_.get() : form_.Font(); }
+    // Gives the window its place and font.
+    void Place(HWND window, const RECT& place) const;
+    void RemakeFont(int stretch);
+
+    Win32Form& form_;
+    HWND window_ = nullptr;
+    TRect bounds_;
+    std::optional<TFont> font_;
+    FontHandle ownFont_;
+    int stretch_ = 100;
+};
+
+class Win32Label : public Win32Control<TLabelPeer>
+{
+public:
+    explicit Win32Label(Win32Form& form);
+
+    void SetCaption(const AnsiString& caption) override;
+    void SetFocusControl(TControlPeer* control) override { names_ = control; }
+    TSize TextSize() const override;
+    void SetStretch(int percent) override;
+    const TControlPeer* Names() const override { return names_; }
+
+private:
+    TControlPeer* names_ = nullptr;
+};
+
+class Win32Edit : public Win32Control<TEditPeer>
+{
+public:
+    Win32Edit(TEdit& edit, Win32Form& form);
+
+    void SetText(const AnsiString& text) override;
+    AnsiString Text() const override;
+    void SetReadOnly(bool readOnly) override;
+    void Command(HWND from, WORD code) override;
+
+private:
+    TEdit& edit_;
+};
+
+// A group box with the group's radio buttons beside it, not inside it, so the dialog manager
+// moves among them. Only the selected button is a tab stop.
+class Win32RadioGroup : public Win32Control<TRadioGroupPeer>
+{
+public:
+    Win32RadioGroup(TRadioGroup& group, Win32Form& form);
+    ~Win32RadioGroup() override;
+
+    void SetFocus() override;
+    void SetCaption(const AnsiString& caption) override;
+    void SetItems(const std::vector<AnsiString>& items) override;
+    void SetItemIndex(int index) override;
+    std::vector<HWND> Windows() const override;
+    void Layout() override;
+    void Command(HWND from, WORD code) override;
+
+    HWND Button(int index) const { return buttons_.at(static_cast<std::size_t>(index)); }
+    int ButtonCount() const { return static_cast<int>(buttons_.size()); }
+
+private:
+    void UpdateTabStops();
+
+    TRadioGroup& group_;
+    std::vector<HWND> buttons_;
+};
+
+// A push button that is never the default: Enter and Space press it only while it has the
+// focus. The close glyph is drawn beside the caption in the button's text colour.
+class Win32Button : public Win32Control<TButtonPeer>
+{
+public:
+    Win32Button(TBitBtn& button, Win32Form& form);
+    ~Win32Button() override;
+
+    void SetCaption(const AnsiString& caption) override;
+    void SetCloseGlyph(bool shown) override;
+    void Layout() override;
+    void Command(HWND from, WORD code) override;
+
+private:
+    void UpdateGlyph();
+
+    TBitBtn& button_;
+    bool closeGlyph_ = false;
+    HICON glyph_ = nullptr;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+// The form's peer on Win32: a top-level window whose children are the controls' native windows.
+// The dialog manager (IsDialogMessage in the message loop) gives it the keyboard of a dialog;
+// the window procedure turns the controls' notifications into the core's raw ones.
+
+#include "Forms.h"
+#include "Peers.h"
+#include "win32/Fonts.h"
+
+#include <windows.h>
+
+#include <vector>
+
+class Win32Form;
+
+// What the form needs of every control's peer, whatever its kind.
+class Win32Child
+{
+public:
+    virtual ~Win32Child() = default;
+
+    // The control's windows in the order Tab visits them: a group's box, then its buttons.
+    virtual std::vector<HWND> Windows() const = 0;
+    // Places the windows and gives them their font, at the form's DPI and scroll position.
+    virtual void Layout() = 0;
+    // A notification from one of the control's windows (WM_COMMAND).
+    virtual void Command(HWND /*from*/, WORD /*code*/) {}
+    // The control a label names, for screen readers, who read it from the window before.
+    virtual const TControlPeer* Names() const { return nullptr; }
+    virtual const TControlPeer& Peer() const = 0;
+};
+
+class Win32Form : public TFormPeer
+{
+public:
+    explicit Win32Form(TForm& form);
+    ~Win32Form() override;
+
+    void SetCaption(const AnsiString& caption) override;
+    void SetBounds(const TRect& outer) override;
+    void SetFont(const TFont& font) override;
+    void BeginReading() override {}
+    void EndReading() override;
+    void SetTabOrder(const std::vector<TControlPeer*>& order) override;
+    void Show() override;
+    void Hide() override { ShowWindow(window_, SW_HIDE); }
+    void Close() override;
+    bool Visible() const override;
+    void* Handle() const override { return window_; }
+
+    HWND Window() const { return window_; }
+    int Dpi() const { return dpi_; }
+    HFONT Font() const { return font_.get(); }
+    const TFont& DefinedFont() const { return definedFont_; }
+    // A rectangle of the form's own pixels as the client area's device pixels, scrolled.
+    RECT Place(const TRect& bounds) const;
+
+    void Add(Win32Child& child);
+    void Remove(Win32Child& child);
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // Sizes the window to the designed outer rectangle at its DPI, grown where the frame would
+    // leave the controls less room than they were laid out in.
+    void Fit();
+    void Rescale(int dpi);
+    void LayoutChildren();
+    void UpdateScrollBars();
+    void Scroll(int bar, WORD request);
+
+    TForm& form_;
+    HWND window_ = nullptr;
+    int dpi_ = 96;
+    TRect designed_;
+    TFont definedFont_;
+    FontHandle font_;
+    std::vector<Win32Child*> children_;
+    // Where the controls stand scrolled to, in device pixels.
+    POINT scrolled_ = {0, 0};
+    // The control that had the focus when the window was last deactivated.
+    HWND lastFocus_ = nullptr;
+};
