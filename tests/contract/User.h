@@ -8,6 +8,7 @@
 #include "Forms.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace User {
@@ -58,6 +59,12 @@ struct Focus
     int item = -1;
 
     friend bool operator==(const Focus&, const Focus&) = default;
+    friend void PrintTo(const Focus& focus, std::ostream* out)
+    {
+        *out << (focus.control ? focus.control->Name() : std::string("nothing"));
+        if (focus.item >= 0)
+            *out << " item " << focus.item;
+    }
 };
 Focus Focused(const TForm& form);
 // The part of the field's text that is selected.

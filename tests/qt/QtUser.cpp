@@ -19,35 +19,12 @@ QWidget* WidgetOf(const TControl& control)
 
 Qt::Key QtKey(Key key)
 {
-    switch (key) {
-    case Key::Tab:
-        return Qt::Key_Tab;
-    case Key::Backtab:
-        return Qt::Key_Backtab;
-    case Key::Up:
-        return Qt::Key_Up;
-    case Key::Down:
-        return Qt::Key_Down;
-    case Key::Left:
-        return Qt::Key_Left;
-    case Key::Right:
-        return Qt::Key_Right;
-    case Key::Backspace:
-        return Qt::Key_Backspace;
-    case Key::End:
-        return Qt::Key_End;
-    case Key::Return:
-        return Qt::Key_Return;
-    case Key::KeypadEnter:
-        return Qt::Key_Enter;
-    case Key::Space:
-        return Qt::Key_Space;
-    case Key::Escape:
-        return Qt::Key_Escape;
-    case Key::C:
-        return Qt::Key_C;
-    }
-    return Qt::Key_unknown;
+    // In the order User::Key lists them.
+    constexpr Qt::Key keys[] = {Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Up,        Qt::Key_Down,
+                                Qt::Key_Left,   Qt::Key_Right,   Qt::Key_Backspace, Qt::Key_End,
+                                Qt::Key_Return, Qt::Key_Enter,   Qt::Key_Space,     Qt::Key_Escape,
+                                Qt::Key_C};
+    return keys[static_cast<int>(key)];
 }
 
 } // namespace
