@@ -89,6 +89,15 @@ WORD VirtualKey(Key key)
 
 bool ShowActive(TForm& form)
 {
+    // A person starts with no key held. Wine may still count one down that a program before
+    // took its key press for and closed on (Alt+C), and would hand the window its release, which
+    // opens the system menu: let go of such keys while no window of ours is up.
+    std::vector<INPUT> held;
+    for (WORD key = VK_BACK; key < 0xFF; ++key)
+        if (GetAsyncKeyState(key) & 0x8000)
+            held.push_back(KeyInput(key, true));
+    if (!held.empty())
+        Send(held);
     form.Show();
     auto* window = static_cast<HWND>(form.Handle());
     SetForegroundWindow(window);
