@@ -2,9 +2,7 @@
 # pombrix-<version>-win64.zip, to run from any folder, and pombrix-<version>-win64-setup.exe,
 # an NSIS installer for all users of the machine.
 
-# Until the Win32 backend builds the real program, the one-label window stands in for it, so
-# the toolchain, the resources and both packages are proved end to end.
-install(PROGRAMS $<TARGET_FILE:minimal_window> DESTINATION . RENAME pombrix.exe)
+install(TARGETS pombrix RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 install(FILES ${PROJECT_SOURCE_DIR}/data/README-windows.txt DESTINATION . RENAME README.txt)
 

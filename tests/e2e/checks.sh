@@ -1,5 +1,5 @@
 # Named checks for the end-to-end tests: each prints ok or FAILED, and `summary NAME` prints
-# the count and fails if any check did.
+# the count and fails if any check did; and how a program the test started ended.
 passed=0
 failed=0
 
@@ -13,6 +13,17 @@ check() {
         echo "FAILED: $what"
         failed=$((failed + 1))
     fi
+}
+
+# Waits for the program the caller started as $pid to end, and tells whether it ended with
+# exit code 0; one that does not end is killed. Clears pid. Needs eventually.sh.
+ends_with_zero() {
+    eventually sh -c "! kill -0 $pid 2>/dev/null" || { kill -9 "$pid"; wait "$pid"; pid=''; return 1; }
+    wait "$pid"
+    local code=$?
+    pid=''
+    [ "$code" -eq 0 ] || echo "exit code $code"
+    [ "$code" -eq 0 ]
 }
 
 summary() {

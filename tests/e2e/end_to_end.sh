@@ -52,15 +52,6 @@ not_started() {
     pid=''
 }
 
-# Waits for the program to end and tells whether it ended with exit code 0.
-ends_with_zero() {
-    eventually sh -c "! kill -0 $pid 2>/dev/null" || { kill -9 "$pid"; wait "$pid"; pid=''; return 1; }
-    wait "$pid"
-    local code=$?
-    pid=''
-    [ "$code" -eq 0 ] || echo "exit code $code"
-    [ "$code" -eq 0 ]
-}
 
 # The frame (the window manager's top-level window) that holds a client window.
 frame_of() {

@@ -1,8 +1,11 @@
 // Reads another program's windows from outside, for the tests that drive a Windows program
 // under Wine: run under the same wineserver, it lists the top-level windows with a caption and
 // their controls, or closes them as the window's close box does.
-//   window_probe list [CAPTION]   one line per window and per control, tab-separated UTF-8
-//   window_probe close CAPTION    posts WM_CLOSE to each visible window with that caption
+//   window_probe list [CAPTION]     one line per window and per control, tab-separated UTF-8
+//   window_probe close CAPTION      posts WM_CLOSE to each visible window with that caption
+//   window_probe taskbar CAPTION    posts the Close command the taskbar's menu sends
+//   window_probe endsession CAPTION tells each such window that the session ends, as Windows
+//                                   does when the user logs off
 // Texts come from WM_GETTEXT: GetWindowText reads another process's controls from its own
 // copy of their captions, which an EDIT does not keep.
 #include <windows.h>
@@ -100,7 +103,7 @@ std::vector<HWND> TopLevelWindows(const wchar_t* caption)
     return search.found;
 }
 
-// window HANDLE CLASS CAPTION OUTER(x,y,w,h) CLIENT(w,h) DPI OWNER FLAGS
+// window HANDLE CLASS CAPTION OUTER(x,y,w,h) CLIENT(w,h) DPI OWNER FLAGS CLIENT-ORIGIN(x,y)
 // control HANDLE CLASS TEXT ID PLACE-IN-CLIENT(x,y,w,h) FLAGS
 void List(const wchar_t* caption)
 {
@@ -111,12 +114,15 @@ void List(const wchar_t* caption)
         RECT outer, client;
         GetWindowRect(window, &outer);
         GetClientRect(window, &client);
-        std::printf("window\t%p\t%s\t%s\t%ld,%ld,%ld,%ld\t%ld,%ld\t%u\t%p\t%s\n",
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        std::printf("window\t%p\t%s\t%s\t%ld,%ld,%ld,%ld\t%ld,%ld\t%u\t%p\t%s\t%ld,%ld\n",
                     static_cast<void*>(window), Utf8(ClassOf(window)).c_str(),
                     Utf8(Text(window)).c_str(), outer.left, outer.top, outer.right - outer.left,
                     outer.bottom - outer.top, client.right, client.bottom, GetDpiForWindow(window),
                     static_cast<void*>(GetWindow(window, GW_OWNER)),
-                    Flags(window, thread.hwndFocus, thread.hwndActive, false).c_str());
+                    Flags(window, thread.hwndFocus, thread.hwndActive, false).c_str(), origin.x,
+                    origin.y);
         std::vector<HWND> children;
         EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&children));
         for (HWND child : children) {
@@ -132,12 +138,22 @@ void List(const wchar_t* caption)
     }
 }
 
-int Close(const wchar_t* caption)
+// Does something to each visible window with the caption; fails where there is none.
+template <class Action> int ForEach(const wchar_t* caption, Action action)
 {
     std::vector<HWND> windows = TopLevelWindows(caption);
     for (HWND window : windows)
-        PostMessageW(window, WM_CLOSE, 0, 0);
+        action(window);
     return windows.empty() ? 1 : 0;
+}
+
+void EndSession(HWND window)
+{
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
+                        Patience, &answer);
+    SendMessageTimeoutW(window, WM_ENDSESSION, answer ? TRUE : FALSE, ENDSESSION_LOGOFF,
+                        SMTO_ABORTIFHUNG, Patience, &answer);
 }
 
 } // namespace
@@ -148,9 +164,14 @@ int wmain(int argc, wchar_t** argv)
     if (command == L"list" && argc <= 3)
         List(argc == 3 ? argv[2] : nullptr);
     else if (command == L"close" && argc == 3)
-        return Close(argv[2]);
+        return ForEach(argv[2], [](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); });
+    else if (command == L"taskbar" && argc == 3)
+        return ForEach(argv[2], [](HWND w) { PostMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0); });
+    else if (command == L"endsession" && argc == 3)
+        return ForEach(argv[2], EndSession);
     else {
-        std::fputs("usage: window_probe list [CAPTION] | close CAPTION\n", stderr);
+        std::fputs("usage: window_probe list [CAPTION] | close|taskbar|endsession CAPTION\n",
+                   stderr);
         return 2;
     }
     return 0;
