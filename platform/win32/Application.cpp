@@ -3,12 +3,12 @@
 
 #include "Application.h"
 #include "Forms.h"
+#include "win32/Accessibility.h"
 #include "win32/Text.h"
 
 #include <windows.h>
 
 #include <commctrl.h>
-#include <objbase.h>
 
 #include <memory>
 
@@ -19,17 +19,11 @@ class Win32Application : public TApplicationPeer
 public:
     Win32Application()
     {
-        // The common controls of the manifest's version 6, drawn with the desktop's theme;
-        // COM for the annotations screen readers read.
+        // The common controls of the manifest's version 6, drawn with the desktop's theme.
         INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&controls);
-        comReady_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     }
-    ~Win32Application() override
-    {
-        if (comReady_)
-            CoUninitialize();
-    }
+    ~Win32Application() override { EndAnnotations(); }
 
     AnsiString ExeName() const override
     {
@@ -85,8 +79,6 @@ private:
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-
-    bool comReady_ = false;
 };
 
 } // namespace

@@ -1,9 +1,8 @@
 #include "win32/Win32Controls.h"
 
+#include "win32/Accessibility.h"
 #include "win32/Images.h"
 #include "win32/Text.h"
-
-#include <oleacc.h>
 
 #include <algorithm>
 
@@ -63,15 +62,7 @@ template <class Peer> bool Win32Control<Peer>::Focused() const
 template <class Peer>
 void Win32Control<Peer>::SetAccessibleDescription(const AnsiString& description)
 {
-    // Screen readers ask the window's accessible object; the system's own takes an annotation.
-    IAccPropServices* services = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IAccPropServices, reinterpret_cast<void**>(&services))))
-        return;
-    const std::wstring text = Wide(description);
-    services->SetHwndPropStr(window_, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                             PROPID_ACC_DESCRIPTION, text.c_str());
-    services->Release();
+    AnnotateDescription(window_, description);
 }
 
 template class Win32Control<TLabelPeer>;

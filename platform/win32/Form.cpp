@@ -1,5 +1,6 @@
 #include "win32/Win32Form.h"
 
+#include "win32/Accessibility.h"
 #include "win32/Text.h"
 
 #include <algorithm>
@@ -11,6 +12,8 @@ constexpr wchar_t FormClass[] = L"PombrixForm";
 // Not WS_CLIPCHILDREN: a group box leaves its inside to the form to paint.
 constexpr DWORD Style = WS_OVERLAPPEDWINDOW;
 constexpr DWORD ExStyle = WS_EX_CONTROLPARENT;
+// Posted to itself once the window shows: the screen readers' annotations are made then.
+constexpr UINT AnnotateMessage = WM_APP + 1;
 
 void RegisterFormClass(HINSTANCE instance)
 {
@@ -143,6 +146,8 @@ void Win32Form::Show()
 {
     ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
+    // Once the window is up, and its first frame drawn.
+    PostMessageW(window_, AnnotateMessage, 0, 0);
 }
 
 void Win32Form::Close()
@@ -321,6 +326,9 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)
                      SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
+    case AnnotateMessage:
+        AnnotateWaiting();
+        return 0;
     case WM_CLOSE:
         // Closing the main window ends the program; the window stays up until then.
         form_.Closed();

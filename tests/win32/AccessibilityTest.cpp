@@ -1,0 +1,96 @@
+// What a screen reader reads of the window on Windows: each field named after the label before
+// it, the result with its unit.
+
+#include "Application.h"
+#include "Unit1.h"
+
+#include <oleacc.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The accessible object's name or description, as a screen reader asks for it.
+std::wstring Read(const TControl& control,
+                  HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*))
+{
+    // From oleacc.dll itself: its import library defines identifiers the standard one does too.
+    using FromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+    static const auto fromWindow = reinterpret_cast<FromWindow>(reinterpret_cast<void*>(
+        GetProcAddress(LoadLibraryW(L"oleacc.dll"), "AccessibleObjectFromWindow")));
+    IAccessible* accessible = nullptr;
+    if (!fromWindow ||
+        FAILED(fromWindow(static_cast<HWND>(control.Handle()), static_cast<DWORD>(OBJID_CLIENT),
+                          IID_IAccessible, reinterpret_cast<void**>(&accessible))))
+        return L"(no accessible object)";
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    std::wstring result = L"(none)";
+    if (SUCCEEDED((accessible->*get)(self, &text)) && text) {
+        result = text;
+        SysFreeString(text);
+    }
+    accessible->Release();
+    return result;
+}
+
+// Whether the system's annotation service keeps a description, tried on a window's help text.
+bool AnnotationsWork(HWND window)
+{
+    const GUID service = {
+        0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+    const GUID kind = {
+        0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
+    IAccPropServices* services = nullptr;
+    if (FAILED(CoCreateInstance(service, nullptr, CLSCTX_INPROC_SERVER, kind,
+                                reinterpret_cast<void**>(&services))))
+        return false;
+    const HRESULT result = services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT),
+                                                    CHILDID_SELF, PROPID_ACC_HELP, L"probe");
+    services->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                             &PROPID_ACC_HELP, 1);
+    services->Release();
+    return SUCCEEDED(result);
+}
+
+// The window, shown, with COM ready for the accessible objects.
+class ScreenReaders : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        form = std::make_unique<TForm1>(nullptr);
+        form->Show();
+        Application->ProcessMessages();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        CoUninitialize();
+    }
+
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(ScreenReaders, NameEveryFieldAfterItsLabel)
+{
+    EXPECT_EQ(Read(*form->Min, &IAccessible::get_accName), L"Min");
+    EXPECT_EQ(Read(*form->Sek, &IAccessible::get_accName), L"Sec");
+    EXPECT_EQ(Read(*form->Lgd, &IAccessible::get_accName), L"Filesize");
+}
+
+TEST_F(ScreenReaders, ReadTheResultWithItsUnit)
+{
+    if (!AnnotationsWork(static_cast<HWND>(form->Lgd->Handle())))
+        GTEST_SKIP() << "this system's accessibility keeps no annotations (Wine 8 does not)";
+    EXPECT_EQ(Read(*form->Lgd, &IAccessible::get_accDescription), L"kB");
+}
+
+} // namespace
