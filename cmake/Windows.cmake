@@ -4,6 +4,9 @@
 
 # UTF-16 at the API: the W functions, whichever name the code calls.
 add_compile_definitions(UNICODE _UNICODE)
+# The statically linked runtime brings much the program never calls: the linker drops it.
+add_compile_options(-ffunction-sections -fdata-sections)
+add_link_options(-Wl,--gc-sections)
 
 # A Windows GUI program, built as Pombrix is: the Unicode entry point wWinMain, and the
 # manifest, icons and version of resources/pombrix.rc.
