@@ -13,6 +13,7 @@ source "$here/../../scripts/virtual-desktop.sh"
 pid=''
 recorder=''
 scratch=$(mktemp -d)
+callers_bus=${DBUS_SESSION_BUS_ADDRESS:-}
 # Whatever this test started ends with it: the program first, so it never sees its X server go.
 cleanup() {
     end_processes $pid $recorder
@@ -122,6 +123,10 @@ xev_ready() { xprop -root -f _POMBRIX_PING 8s -set _POMBRIX_PING x && grep -q '_
 eventually xev_ready || check "the event recorder starts" false
 if start; then
     check "the window is captioned Pombrix" [ "$(xdotool getwindowname "$window")" = Pombrix ]
+    # Its session bus is the test's own, never the one of a desktop the test was started from.
+    bus_of_program=$(tr '\0' '\n' <"/proc/$pid/environ" | sed -n 's/^DBUS_SESSION_BUS_ADDRESS=//p')
+    check "the program talks to the test's own session bus" \
+        test "$bus_of_program" = "$DBUS_SESSION_BUS_ADDRESS" -a "$bus_of_program" != "$callers_bus"
     check "the desktop knows the application as Pombrix" \
         sh -c "xprop -id $window WM_CLASS | grep -q '\"Pombrix\"$'"
     check "the window shows the application's icon" \
