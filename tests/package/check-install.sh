@@ -84,7 +84,7 @@ validates_cleanly() {
     grep -E '^[EWI]: ' <<<"$output" && return 1
     return 0
 }
-expect "the metainfo validates without an error, a warning or a hint" validates_cleanly
+expect "the metainfo validates with no error, warning or hint but AppStream 0.x not knowing <developer>" validates_cleanly
 expect "the metainfo launches the installed desktop entry" \
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo"
 expect "the manual page is troff for pombrix(1), gzipped" \
