@@ -80,3 +80,8 @@ client_geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
         /Width/ {w=$NF} /Height/ {h=$NF} END {print w "x" h "+" x "+" y}'
 }
+
+# Whether the window has had its first paint: it shows more than its background.
+window_painted() {
+    [ "$(import -window "$1" -format '%k' info: 2>/dev/null)" -gt 1 ]
+}

@@ -3,9 +3,11 @@
 # Sourced by scripts/wine-session, scripts/wine-run.sh and the Windows tests. A caller that
 # starts the server traps EXIT, INT and TERM to stop_wine_server.
 #   use_wine_prefix NAME   exports WINEPREFIX=build/wine/NAME and the settings every run needs
+#   lock_wine_prefix NAME  use_wine_prefix, once no other script uses that prefix; call it
+#                          before trapping to stop_wine_server, which would end the other's server
 #   make_wine_prefix       creates that prefix, once
 #   set_wine_dpi DPI       its pixels per inch, for programs started afterwards
-#   start_wine_server [DPI]  a persistent wineserver for it, and the prefix booted at that DPI
+#   start_wine_server DPI  a persistent wineserver for it, and the prefix booted at that DPI
 #   stop_wine_server       ends that prefix's wineserver, and only that one
 
 wine_build_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/wine
@@ -18,6 +20,16 @@ use_wine_prefix() {
     # No prompt to download Mono or Gecko, which nothing here needs, and no menu entries or
     # file associations written into the user's desktop by an installer.
     export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+}
+
+lock_wine_prefix() {
+    use_wine_prefix "$1"
+    mkdir -p "$wine_build_dir"
+    # Held until the script ends: two scripts on one prefix would share its wineserver, and the
+    # first to end would end it under the other.
+    exec {wine_prefix_lock}>"$wine_build_dir/$1.lock"
+    flock --nonblock "$wine_prefix_lock" ||
+        { echo "another script is using build/wine/$1" >&2; return 1; }
 }
 
 # A prefix is ready once this file holds the recipe's number: one that a killed run left half
@@ -42,7 +54,6 @@ make_wine_prefix() {
         without_display wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f &&
         # The Windows the program is made for: a new prefix says Windows 7.
         without_display wine winecfg -v win10 &&
-        set_wine_dpi 96 &&
         # Made once the server Wine started for these has written the registry and gone.
         { without_display wineserver --wait || true; } &&
         echo "$wine_prefix_recipe" >"$(wine_prefix_stamp)"
@@ -67,12 +78,14 @@ start_wine_server() {
     # Its standard streams detached: one that inherited a test's output pipe would hold it open,
     # and CTest would wait for the server's idle timeout after every test.
     wineserver --persistent </dev/null >/dev/null 2>&1 || return 1
-    [ -z "${1:-}" ] || set_wine_dpi "$1" || return 1
+    set_wine_dpi "$1" || return 1
     wine wineboot </dev/null >/dev/null 2>&1
 }
 
 stop_wine_server() {
-    [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ] || return 0
+    # Only a prefix of ours: never the server of the user's own.
+    case "${WINEPREFIX:-}" in "$wine_build_dir"/?*) ;; *) return 0 ;; esac
+    [ -d "$WINEPREFIX" ] || return 0
     # A Windows process caught half way through its start connects again and starts a new
     # server, which the next round ends. Each fails when no server runs, which is fine here.
     local round

@@ -164,6 +164,5 @@ if start; then
 else
     not_started "at 192 DPI"
 fi
-set_wine_dpi 96
 
 summary "Windows end to end"

@@ -15,6 +15,8 @@ source "$here/../../scripts/virtual-desktop.sh"
 # shellcheck source=../../scripts/wine-env.sh
 source "$here/../../scripts/wine-env.sh"
 
+# Before the traps: a check that may not use the prefix must leave its server alone.
+lock_wine_prefix installer || exit 1
 scratch=$(mktemp -d)
 finish() {
     # A failing wait under errexit would stop the clean-up half way.
@@ -33,10 +35,6 @@ fail() {
 }
 ok() { echo "ok: $*"; }
 
-use_wine_prefix installer
-mkdir -p "$wine_build_dir"
-exec {lock}>"$wine_build_dir/installer.lock"
-flock --nonblock "$lock" || fail "another check is using $WINEPREFIX"
 folder=$WINEPREFIX/drive_c/Program\ Files/Pombrix
 menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Pombrix
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pombrix'
