@@ -68,19 +68,19 @@ void TCaptionedControl::SetCaption(const AnsiString& caption)
 {
     caption_ = caption;
     if (Peer())
-        ShowCaption();
+        PeerAs<TCaptionedPeer>()->SetCaption(caption_);
+}
+
+void TCaptionedControl::InitializePeer()
+{
+    PeerAs<TCaptionedPeer>()->SetCaption(caption_);
 }
 
 void TLabel::InitializePeer()
 {
-    ShowCaption();
+    TCaptionedControl::InitializePeer();
     if (focusControl_ && focusControl_->Peer())
         PeerAs<TLabelPeer>()->SetFocusControl(focusControl_->Peer());
-}
-
-void TLabel::ShowCaption()
-{
-    PeerAs<TLabelPeer>()->SetCaption(Caption());
 }
 
 void TLabel::SetFocusControl(TControl* control)
@@ -158,14 +158,9 @@ std::unique_ptr<TControlPeer> TRadioGroup::CreatePeer(TFormPeer& form)
 
 void TRadioGroup::InitializePeer()
 {
-    ShowCaption();
+    TCaptionedControl::InitializePeer();
     PeerAs<TRadioGroupPeer>()->SetItems(items_);
     PeerAs<TRadioGroupPeer>()->SetItemIndex(itemIndex_);
-}
-
-void TRadioGroup::ShowCaption()
-{
-    PeerAs<TRadioGroupPeer>()->SetCaption(Caption());
 }
 
 void TRadioGroup::SetItems(const std::vector<AnsiString>& items)
@@ -220,13 +215,8 @@ std::unique_ptr<TControlPeer> TBitBtn::CreatePeer(TFormPeer& form)
 
 void TBitBtn::InitializePeer()
 {
-    ShowCaption();
+    TCaptionedControl::InitializePeer();
     PeerAs<TButtonPeer>()->SetCloseGlyph(kind_ == bkClose);
-}
-
-void TBitBtn::ShowCaption()
-{
-    PeerAs<TButtonPeer>()->SetCaption(Caption());
 }
 
 void TBitBtn::SetKind(TBitBtnKind kind)

@@ -69,8 +69,7 @@ public:
     void SetCaption(const AnsiString& caption);
 
 protected:
-    // Gives the caption to the peer.
-    virtual void ShowCaption() = 0;
+    void InitializePeer() override;
 
 private:
     AnsiString caption_;
@@ -95,7 +94,6 @@ public:
 protected:
     std::unique_ptr<TControlPeer> CreatePeer(TFormPeer& form) override;
     void InitializePeer() override;
-    void ShowCaption() override;
 
 private:
     TControl* focusControl_ = nullptr;
@@ -156,7 +154,6 @@ public:
 protected:
     std::unique_ptr<TControlPeer> CreatePeer(TFormPeer& form) override;
     void InitializePeer() override;
-    void ShowCaption() override;
 
 private:
     void Select(int index);
@@ -190,7 +187,6 @@ public:
 protected:
     std::unique_ptr<TControlPeer> CreatePeer(TFormPeer& form) override;
     void InitializePeer() override;
-    void ShowCaption() override;
 
 private:
     TBitBtnKind kind_ = bkCustom;

@@ -41,10 +41,16 @@ public:
     virtual bool Focused() const = 0;
 };
 
-class TLabelPeer : public TControlPeer
+// A control that shows a caption: a label, a group's title, a button.
+class TCaptionedPeer : public TControlPeer
 {
 public:
     virtual void SetCaption(const AnsiString& caption) = 0;
+};
+
+class TLabelPeer : public TCaptionedPeer
+{
+public:
     // The control the label names for screen readers.
     virtual void SetFocusControl(TControlPeer* control) = 0;
     // The size the caption needs, in the label's font.
@@ -64,19 +70,17 @@ public:
     virtual void SetReadOnly(bool readOnly) = 0;
 };
 
-class TRadioGroupPeer : public TControlPeer
+class TRadioGroupPeer : public TCaptionedPeer
 {
 public:
-    virtual void SetCaption(const AnsiString& caption) = 0;
     virtual void SetItems(const std::vector<AnsiString>& items) = 0;
     // Selects the item, or none for -1, without reporting it back.
     virtual void SetItemIndex(int index) = 0;
 };
 
-class TButtonPeer : public TControlPeer
+class TButtonPeer : public TCaptionedPeer
 {
 public:
-    virtual void SetCaption(const AnsiString& caption) = 0;
     // The close glyph beside the caption, drawn in the button's text colour.
     virtual void SetCloseGlyph(bool shown) = 0;
 };

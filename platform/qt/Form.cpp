@@ -46,10 +46,9 @@ void QtForm::SetCaption(const AnsiString& caption)
 
 void QtForm::SetBounds(const TRect& outer)
 {
-    designed_ = QRect(outer.Left, outer.Top, outer.Width, outer.Height);
-    resize(designed_.size());
+    resize(outer.Width, outer.Height);
     if (!CompositorPlacesWindows())
-        move(designed_.topLeft());
+        move(outer.Left, outer.Top);
 }
 
 void QtForm::SetFont(const TFont& font)
@@ -57,10 +56,7 @@ void QtForm::SetFont(const TFont& font)
     ApplyFont(*this, font);
 }
 
-void QtForm::BeginReading()
-{
-    reading_ = true;
-}
+void QtForm::BeginReading() {}
 
 void QtForm::EndReading()
 {
@@ -71,7 +67,6 @@ void QtForm::EndReading()
         QGuiApplication::setFont(*desktopFont_);
         desktopFont_.reset();
     }
-    reading_ = false;
     setObjectName(QString::fromStdString(form_.Name()));
 }
 
@@ -100,7 +95,8 @@ void QtForm::setVisible(bool visible)
             fitted_ = true;
             resize(ClientSizeWithin(
                 QSize(qRound(frame.left() + frame.right()), qRound(frame.top() + frame.bottom()))));
-            move(designed_.topLeft() + QPoint(qRound(frame.left()), qRound(frame.top())));
+            const TRect& designed = form_.BoundsRect();
+            move(designed.Left + qRound(frame.left()), designed.Top + qRound(frame.top()));
         }
         mappedSize_ = size();
     }
@@ -114,7 +110,7 @@ void QtForm::changeEvent(QEvent* event)
     // While the definition is read, the form's font is the application's: an edit field lays
     // out its empty text once with the application font before it takes the form's, and the
     // desktop's font would be loaded for that alone (11.8 M instructions at start-up).
-    if (reading_ && event->type() == QEvent::FontChange) {
+    if (form_.Loading() && event->type() == QEvent::FontChange) {
         if (!desktopFont_)
             desktopFont_ = QGuiApplication::font();
         QGuiApplication::setFont(font());
@@ -141,7 +137,7 @@ void QtForm::ScrollIfTooSmall()
 {
     // Only a window that shows can show its scroll area: one built while the window is still
     // hidden would stay hidden with it.
-    if (!scroller_ && !reading_ && isVisible() && form_.ScrollsAt({width(), height()}))
+    if (!scroller_ && !form_.Loading() && isVisible() && form_.ScrollsAt({width(), height()}))
         ScrollTheControls();
 }
 
@@ -208,7 +204,7 @@ void QtForm::FitFrameOnceShown()
     // The toolkit sizes the client area; the definition gives the outer rectangle.
     resize(ClientSizeWithin(frame));
     if (!CompositorPlacesWindows())
-        move(designed_.topLeft());
+        move(form_.BoundsRect().Left, form_.BoundsRect().Top);
 }
 
 void QtForm::keyPressEvent(QKeyEvent* event)

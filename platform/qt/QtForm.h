@@ -48,13 +48,11 @@ private:
     void ScrollTheControls();
 
     TForm& form_;
-    QRect designed_;
     // The client size the window had when it was mapped.
     QSize mappedSize_;
     bool fitted_ = false;
     // Made once the window is smaller than its controls.
     QScrollArea* scroller_ = nullptr;
-    bool reading_ = false;
     // The desktop's default font, set aside while the definition is read.
     std::optional<QFont> desktopFont_;
 };

@@ -16,6 +16,11 @@ int NextId()
     return id++;
 }
 
+bool Checked(HWND button)
+{
+    return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
 } // namespace
 
 template <class Peer>
@@ -102,17 +107,9 @@ void Win32Label::SetCaption(const AnsiString& caption)
 
 TSize Win32Label::TextSize() const
 {
-    const int length = GetWindowTextLengthW(window_);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    GetWindowTextW(window_, text.data(), length + 1);
-    HDC dc = GetDC(window_);
-    const HGDIOBJ old = SelectObject(dc, CurrentFont());
-    SIZE size = {0, 0};
-    GetTextExtentPoint32W(dc, text.c_str(), length, &size);
-    TEXTMETRICW metrics = {};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
+    const MeasuringContext context(window_, CurrentFont());
+    const SIZE size = context.Extent(WindowText(window_));
+    const TEXTMETRICW metrics = context.Metrics();
     // In the form's own pixels, rounded up so the caption is never cut.
     const int dpi = form_.Dpi();
     return {(size.cx * 96 + dpi - 1) / dpi, (metrics.tmHeight * 96 + dpi - 1) / dpi};
@@ -139,10 +136,7 @@ void Win32Edit::SetText(const AnsiString& text)
 
 AnsiString Win32Edit::Text() const
 {
-    const int length = GetWindowTextLengthW(window_);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window_, text.data(), length + 1)));
-    return Narrow(text);
+    return Narrow(WindowText(window_));
 }
 
 void Win32Edit::SetReadOnly(bool readOnly)
@@ -171,9 +165,7 @@ Win32RadioGroup::~Win32RadioGroup()
 
 void Win32RadioGroup::SetFocus()
 {
-    const auto checked = std::find_if(buttons_.begin(), buttons_.end(), [](HWND button) {
-        return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    });
+    const auto checked = std::find_if(buttons_.begin(), buttons_.end(), Checked);
     if (checked != buttons_.end())
         ::SetFocus(*checked);
     else if (!buttons_.empty())
@@ -220,13 +212,10 @@ std::vector<HWND> Win32RadioGroup::Windows() const
 
 void Win32RadioGroup::UpdateTabStops()
 {
-    const auto checked = [](HWND button) {
-        return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    };
-    const bool any = std::any_of(buttons_.begin(), buttons_.end(), checked);
+    const bool any = std::any_of(buttons_.begin(), buttons_.end(), Checked);
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         const LONG_PTR style = GetWindowLongPtrW(buttons_[i], GWL_STYLE);
-        const bool stop = any ? checked(buttons_[i]) : i == 0;
+        const bool stop = any ? Checked(buttons_[i]) : i == 0;
         SetWindowLongPtrW(buttons_[i], GWL_STYLE, stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
     }
 }
@@ -239,12 +228,7 @@ void Win32RadioGroup::Layout()
     if (buttons_.empty())
         return;
     // One column below the title, each item centred in an equal share of the room.
-    HDC dc = GetDC(window_);
-    const HGDIOBJ old = SelectObject(dc, CurrentFont());
-    TEXTMETRICW metrics = {};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
+    const TEXTMETRICW metrics = MeasuringContext(window_, CurrentFont()).Metrics();
     const int dpi = form_.Dpi();
     const int top = box.top + static_cast<int>(metrics.tmHeight);
     const int bottom = box.bottom - Scale(4, dpi);

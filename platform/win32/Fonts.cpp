@@ -21,6 +21,31 @@ FontHandle::~FontHandle()
         DeleteObject(font_);
 }
 
+MeasuringContext::MeasuringContext(HWND window, HFONT font)
+    : window_(window), dc_(GetDC(window)), old_(SelectObject(dc_, font))
+{
+}
+
+MeasuringContext::~MeasuringContext()
+{
+    SelectObject(dc_, old_);
+    ReleaseDC(window_, dc_);
+}
+
+TEXTMETRICW MeasuringContext::Metrics() const
+{
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc_, &metrics);
+    return metrics;
+}
+
+SIZE MeasuringContext::Extent(const std::wstring& text) const
+{
+    SIZE size = {0, 0};
+    GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+    return size;
+}
+
 namespace {
 
 bool Installed(const wchar_t* family)
@@ -78,13 +103,8 @@ FontHandle MakeFont(const TFont& font, int dpi, int stretch)
     face.lfWidth = 0;
     if (stretch != 100) {
         // The normal width first, to narrow it from.
-        FontHandle normal(CreateFontIndirectW(&face));
-        HDC screen = GetDC(nullptr);
-        const HGDIOBJ old = SelectObject(screen, normal.get());
-        TEXTMETRICW text = {};
-        GetTextMetricsW(screen, &text);
-        SelectObject(screen, old);
-        ReleaseDC(nullptr, screen);
+        const FontHandle normal(CreateFontIndirectW(&face));
+        const TEXTMETRICW text = MeasuringContext(nullptr, normal.get()).Metrics();
         face.lfWidth = MulDiv(text.tmAveCharWidth, stretch, 100);
     }
     return FontHandle(CreateFontIndirectW(&face));

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 // Owns one GDI font.
 class FontHandle
 {
@@ -22,6 +24,24 @@ public:
 
 private:
     HFONT font_ = nullptr;
+};
+
+// A window's device context, or the screen's for none, with a font selected to measure in.
+class MeasuringContext
+{
+public:
+    MeasuringContext(HWND window, HFONT font);
+    ~MeasuringContext();
+    MeasuringContext(const MeasuringContext&) = delete;
+    MeasuringContext& operator=(const MeasuringContext&) = delete;
+
+    TEXTMETRICW Metrics() const;
+    SIZE Extent(const std::wstring& text) const;
+
+private:
+    HWND window_;
+    HDC dc_;
+    HGDIOBJ old_;
 };
 
 // The font at the DPI; what it leaves open is the desktop's message font. "MS Sans Serif", a

@@ -49,7 +49,8 @@ Win32Form::Win32Form(TForm& form) : form_(form)
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure));
     dpi_ = static_cast<int>(GetDpiForWindow(window_));
-    font_ = MakeFont(definedFont_, dpi_);
+    // The form is still being made: the desktop's font until the definition gives one.
+    font_ = MakeFont(TFont{}, dpi_);
 }
 
 Win32Form::~Win32Form()
@@ -63,16 +64,14 @@ void Win32Form::SetCaption(const AnsiString& caption)
     SetWindowTextW(window_, Wide(caption).c_str());
 }
 
-void Win32Form::SetBounds(const TRect& outer)
+void Win32Form::SetBounds(const TRect&)
 {
-    designed_ = outer;
     Fit();
 }
 
 void Win32Form::SetFont(const TFont& font)
 {
-    definedFont_ = font;
-    font_ = MakeFont(definedFont_, dpi_);
+    font_ = MakeFont(font, dpi_);
     LayoutChildren();
 }
 
@@ -92,7 +91,8 @@ void Win32Form::Fit()
     };
     const TSize border{unscaled(frame.right - frame.left), unscaled(frame.bottom - frame.top)};
     const TSize client = form_.ClientSizeWithin(border);
-    SetWindowPos(window_, nullptr, Scale(designed_.Left, dpi_), Scale(designed_.Top, dpi_),
+    const TRect& designed = form_.BoundsRect();
+    SetWindowPos(window_, nullptr, Scale(designed.Left, dpi_), Scale(designed.Top, dpi_),
                  Scale(client.Width + border.Width, dpi_),
                  Scale(client.Height + border.Height, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -163,7 +163,7 @@ bool Win32Form::Visible() const
 void Win32Form::Rescale(int dpi)
 {
     dpi_ = dpi;
-    font_ = MakeFont(definedFont_, dpi_);
+    font_ = MakeFont(form_.Font(), dpi_);
     LayoutChildren();
 }
 

@@ -4,7 +4,11 @@
 
 #include "SysUtils.h"
 
+#include <windows.h>
+
 #include <string>
 
 std::wstring Wide(const AnsiString& text);
 AnsiString Narrow(const std::wstring& text);
+// What a window of this process shows as its text: a control's caption, a field's contents.
+std::wstring WindowText(HWND window);

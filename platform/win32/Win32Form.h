@@ -52,7 +52,8 @@ public:
     HWND Window() const { return window_; }
     int Dpi() const { return dpi_; }
     HFONT Font() const { return font_.get(); }
-    const TFont& DefinedFont() const { return definedFont_; }
+    // The font the definition gives the form, which its controls take where they have none.
+    const TFont& DefinedFont() const { return form_.Font(); }
     // A rectangle of the form's own pixels as the client area's device pixels, scrolled.
     RECT Place(const TRect& bounds) const;
 
@@ -74,8 +75,6 @@ private:
     TForm& form_;
     HWND window_ = nullptr;
     int dpi_ = 96;
-    TRect designed_;
-    TFont definedFont_;
     FontHandle font_;
     std::vector<Win32Child*> children_;
     // Where the controls stand scrolled to, in device pixels.
