@@ -19,6 +19,9 @@ import sys
 import tempfile
 import time
 
+# Xvfb on a free display, started as the start-up measurement starts it.
+from startup import start_xvfb
+
 
 def wait_until(condition, what, timeout=20):
     deadline = time.monotonic() + timeout
@@ -26,20 +29,6 @@ def wait_until(condition, what, timeout=20):
         if time.monotonic() > deadline:
             raise RuntimeError(f"{what} did not start")
         time.sleep(0.05)
-
-
-def start_xvfb():
-    """Starts Xvfb on a free display that it picks itself; returns the process and number."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as numbers:
-        number = numbers.readline().strip()
-    if not number:
-        raise RuntimeError("Xvfb did not start")
-    return server, number
 
 
 def start_weston(runtime):

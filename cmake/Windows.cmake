@@ -8,14 +8,6 @@ add_compile_definitions(UNICODE _UNICODE)
 add_compile_options(-ffunction-sections -fdata-sections)
 add_link_options(-Wl,--gc-sections)
 
-# A Windows GUI program, built as Pombrix is: the Unicode entry point wWinMain, and the
-# manifest, icons and version of resources/pombrix.rc.
-function(pombrix_windows_executable name)
-    add_executable(${name} WIN32 ${ARGN})
-    target_link_options(${name} PRIVATE -municode)
-    target_link_libraries(${name} PRIVATE pombrix_resources)
-endfunction()
-
 add_subdirectory(sizecalc)
 add_subdirectory(platform)
 add_subdirectory(ui)

@@ -2,7 +2,8 @@
 # the layer keeps with the window code, against the backend and a person's input on it.
 # Included by tests/CMakeLists.txt (Qt) and tests/win32/CMakeLists.txt (Win32), which set
 #   POMBRIX_TEST_ENVIRONMENT  what each test runs with
-#   POMBRIX_USER              the backend's person's input (User.h), and the libraries it needs
+#   POMBRIX_USER_SOURCES      the backend's person's input (User.h), relative to that folder
+#   POMBRIX_USER_LIBRARIES    and the libraries it needs
 #   POMBRIX_DESKTOP_LOCK      what every test holds where they share one desktop
 include(GoogleTest)
 set(tests ${CMAKE_CURRENT_LIST_DIR})
@@ -39,14 +40,10 @@ pombrix_test(core_test
             ${tests}/core/RulesTest.cpp ${tests}/core/SysUtilsTest.cpp
     LIBRARIES fakebackend applicationmain)
 
-# Written once against the layer and a person's input (a source relative to the folder that
-# includes this file, and the libraries it needs).
-set(user_sources ${POMBRIX_USER})
-list(FILTER user_sources INCLUDE REGEX "\\.cpp$")
-set(user_libraries ${POMBRIX_USER})
-list(FILTER user_libraries EXCLUDE REGEX "\\.cpp$")
+# Written once against the layer and a person's input.
 pombrix_test(contract_test
     SOURCES ${tests}/contract/ControlsTest.cpp ${tests}/contract/RecalculationTest.cpp
-            ${tests}/contract/WindowTest.cpp ${tests}/contract/User.h ${user_sources}
-    LIBRARIES ui applicationmain ${user_libraries})
+            ${tests}/contract/WindowTest.cpp ${tests}/contract/ShownWindow.h
+            ${tests}/contract/User.h ${POMBRIX_USER_SOURCES}
+    LIBRARIES ui applicationmain ${POMBRIX_USER_LIBRARIES})
 target_include_directories(contract_test PRIVATE ${tests}/contract ${PROJECT_SOURCE_DIR}/platform)

@@ -10,13 +10,6 @@
 
 namespace {
 
-// The annotation service's class and interface, from their documentation: named here, since the
-// library that defines them also defines what a program's own oleacc import does.
-constexpr GUID AccPropServicesClass = {
-    0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
-constexpr GUID AccPropServicesInterface = {
-    0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
-
 struct Annotations
 {
     std::vector<std::pair<HWND, std::wstring>> waiting;

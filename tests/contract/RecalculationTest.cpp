@@ -1,10 +1,5 @@
-#include "ErrorRecorder.h"
-#include "Unit1.h"
-#include "User.h"
+#include "ShownWindow.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,12 +7,9 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// The real window, shown, with errors recorded rather than shown.
-class Recalculation : public ::testing::Test
+class Recalculation : public ShownWindow
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(User::ShowActive(*form)); }
-
     // Sets the three groups the way a user does: by clicking an item.
     void Select(int channel, int resolution, int rate)
     {
@@ -25,9 +17,6 @@ protected:
         User::Click(*form->U, resolution);
         User::Click(*form->Smpl, rate);
     }
-
-    ErrorRecorder errors;
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(nullptr);
 };
 
 TEST_F(Recalculation, NothingIsComputedBeforeTheFirstChange)

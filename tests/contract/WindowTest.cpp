@@ -1,13 +1,8 @@
 // The window as its definition makes it and as a person meets it: the controls, the keyboard,
 // and every input reaching the handler.
 
-#include "ErrorRecorder.h"
-#include "Unit1.h"
-#include "User.h"
+#include "ShownWindow.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,17 +11,11 @@ namespace {
 
 using User::Key;
 
-// The window shown and active, errors recorded instead of shown.
-class Window : public ::testing::Test
+class Window : public ShownWindow
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(User::ShowActive(*form)); }
-
     User::Focus Focused() const { return User::Focused(*form); }
     static User::Focus On(TControl* control, int item = -1) { return {control, item}; }
-
-    ErrorRecorder errors;
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(nullptr);
 };
 
 struct Control

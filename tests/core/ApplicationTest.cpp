@@ -2,12 +2,14 @@
 // makes. The fake backend records the error boxes instead of showing them.
 
 #include "Application.h"
+#include "ControlOnAForm.h"
 #include "FakeBackend.h"
 #include "Forms.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,7 +72,7 @@ TEST(ErrorBoxTextTest, ShowsTheEndsOfAnOverlongMessage)
               "a" + twenty.substr(0, 19 * 4) + ellipsis + twenty.substr(4) + "b.");
 }
 
-class Errors : public ::testing::Test
+class Errors : public ControlOnAForm<TEdit>
 {
 protected:
     void TearDown() override
@@ -82,9 +84,7 @@ protected:
 
 TEST_F(Errors, AreShownAsTheMessageAndAPeriodUnderTheTitle)
 {
-    TForm form(nullptr);
-    auto* edit = new TEdit(&form);
-    edit->SetParent(&form);
+    TEdit* edit = control;
     edit->OnChange = [](TObject*) { throw EConvertError("'x' is not a valid integer value"); };
     edit->SetText("x");
     ASSERT_EQ(TheFakeApplication().boxes_.size(), 1u);
@@ -102,9 +102,7 @@ TEST_F(Errors, GoToTheHookWhenOneIsSetAndAbortIsSilent)
         EXPECT_NE(sender, nullptr);
         hooked.push_back(error.Message());
     };
-    TForm form(nullptr);
-    auto* edit = new TEdit(&form);
-    edit->SetParent(&form);
+    TEdit* edit = control;
     edit->OnChange = [](TObject*) { throw EAbort("quiet"); };
     edit->SetText("1");
     edit->OnChange = [](TObject*) { throw EConvertError("loud"); };

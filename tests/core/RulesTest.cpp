@@ -3,14 +3,12 @@
 // it reports a text set to what it already holds and a click on the item already selected, as
 // Win32's EDIT and BUTTON do.
 
-#include "Application.h"
 #include "ControlOnAForm.h"
 #include "FakeBackend.h"
 #include "Forms.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 

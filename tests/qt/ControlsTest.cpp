@@ -5,7 +5,6 @@
 #include "QtAccess.h"
 #include "qt/Fonts.h"
 
-#include <QApplication>
 #include <QFontInfo>
 #include <QImage>
 #include <QPalette>

@@ -2,7 +2,7 @@
 
 #include "User.h"
 
-#include "qt/QtControls.h"
+#include "QtAccess.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,11 +11,6 @@
 namespace User {
 
 namespace {
-
-QWidget* WidgetOf(const TControl& control)
-{
-    return static_cast<QWidget*>(control.Handle());
-}
 
 Qt::Key QtKey(Key key)
 {
@@ -32,12 +27,12 @@ Qt::Key QtKey(Key key)
 bool ShowActive(TForm& form)
 {
     form.Show();
-    return QTest::qWaitForWindowActive(static_cast<QWidget*>(form.Handle()));
+    return QTest::qWaitForWindowActive(WidgetOf(form));
 }
 
 void Click(TRadioGroup& group, int item)
 {
-    QTest::mouseClick(static_cast<QtRadioGroup*>(WidgetOf(group))->Button(item), Qt::LeftButton);
+    QTest::mouseClick(ItemOf(group, item), Qt::LeftButton);
 }
 
 void Click(TEdit& edit)
@@ -84,7 +79,7 @@ Focus Focused(const TForm& form)
             return {control, -1};
         if (auto* group = dynamic_cast<TRadioGroup*>(control))
             for (int i = 0; i < static_cast<int>(group->Items().size()); ++i)
-                if (static_cast<QtRadioGroup*>(WidgetOf(*group))->Button(i) == focused)
+                if (ItemOf(*group, i) == focused)
                     return {control, i};
     }
     return {};
@@ -92,7 +87,7 @@ Focus Focused(const TForm& form)
 
 std::string SelectedText(const TEdit& edit)
 {
-    return static_cast<QLineEdit*>(WidgetOf(edit))->selectedText().toStdString();
+    return WidgetOf<QLineEdit>(edit)->selectedText().toStdString();
 }
 
 bool Eventually(const std::function<bool()>& condition)

@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "Unit1.h"
+#include "win32/Accessibility.h"
 
 #include <oleacc.h>
 #include <windows.h>
@@ -43,13 +44,9 @@ std::wstring Read(const TControl& control,
 // Whether the system's annotation service keeps a description, tried on a window's help text.
 bool AnnotationsWork(HWND window)
 {
-    const GUID service = {
-        0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
-    const GUID kind = {
-        0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
     IAccPropServices* services = nullptr;
-    if (FAILED(CoCreateInstance(service, nullptr, CLSCTX_INPROC_SERVER, kind,
-                                reinterpret_cast<void**>(&services))))
+    if (FAILED(CoCreateInstance(AccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER,
+                                AccPropServicesInterface, reinterpret_cast<void**>(&services))))
         return false;
     const HRESULT result = services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT),
                                                     CHILDID_SELF, PROPID_ACC_HELP, L"probe");
