@@ -14,9 +14,9 @@ set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${node_path})
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${node_path})
 
 # The layer reports errors as exceptions. The code the browser fetches is kept small: -Os, and
-# only the browser's own runtime.
+# only the browser's own runtime, which makes no code from text at start-up (no eval).
 add_compile_options(-fexceptions $<$<CONFIG:Release>:-Os>)
-add_link_options(-fexceptions $<$<CONFIG:Release>:-Os> -sENVIRONMENT=web)
+add_link_options(-fexceptions $<$<CONFIG:Release>:-Os> -sENVIRONMENT=web -sDYNAMIC_EXECUTION=0)
 
 add_subdirectory(sizecalc)
 add_subdirectory(platform)

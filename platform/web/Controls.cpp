@@ -116,7 +116,8 @@ void WebLabel::SetFocusControl(TControlPeer* control)
 
 TSize WebLabel::TextSize() const
 {
-    return ::TextSize(text_, label_.Caption(), label_.Stretch());
+    return ::TextSize(text_, InheritedFont(label_.Font(), form_.Form().Font()), label_.Caption(),
+                      label_.Stretch());
 }
 
 void WebLabel::SetStretch(int percent)

@@ -30,6 +30,7 @@ public:
     bool Visible() const override;
     void* Handle() const override { return const_cast<val*>(&element_); }
 
+    const TForm& Form() const { return form_; }
     const val& Element() const { return element_; }
     // A label of the form's that shows the text, or null.
     val LabelShowing(const AnsiString& text) const;
