@@ -66,10 +66,25 @@ public:
     }
 
 private:
+    // A field of one line has nothing to scroll: the wheel turned over it scrolls the window, as
+    // it does over the other controls. (Wine's field takes the wheel for itself.) Passed on here
+    // rather than by subclassing the fields, which costs a call to the server for each of their
+    // messages.
+    static void PassWheelOn(MSG& message)
+    {
+        if (message.message != WM_MOUSEWHEEL && message.message != WM_MOUSEHWHEEL)
+            return;
+        wchar_t name[8];
+        if (GetClassNameW(message.hwnd, name, 8) && lstrcmpiW(name, L"Edit") == 0 &&
+            (GetWindowLongPtrW(message.hwnd, GWL_STYLE) & ES_MULTILINE) == 0)
+            message.hwnd = GetParent(message.hwnd);
+    }
+
     // The dialog manager gives each top-level window the keyboard of a dialog: Tab, the arrow
     // keys within a group, mnemonics.
     static void Dispatch(MSG& message)
     {
+        PassWheelOn(message);
         HWND top = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
         if (top && IsDialogMessageW(top, &message))
             return;

@@ -4,8 +4,6 @@
 #include "win32/Images.h"
 #include "win32/Text.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 
 namespace {
@@ -52,7 +50,6 @@ template <class Peer> void Win32Control<Peer>::RemakeFont()
 
 template <class Peer> void Win32Control<Peer>::Layout()
 {
-    RemakeFont();
     if (!form_.Reading())
         Place(window_, form_.Place(control_.BoundsRect()));
 }
@@ -94,15 +91,28 @@ std::unique_ptr<TButtonPeer> CreateButtonPeer(TBitBtn& button, TFormPeer& form)
     return std::make_unique<Win32Button>(button, static_cast<Win32Form&>(form));
 }
 
+namespace {
+
+// The windows are made with their control's caption, which the core then gives them once more:
+// setting it again would only cost a round trip to the server, and a redraw.
+void SetCaptionOf(HWND window, const AnsiString& caption)
+{
+    const std::wstring text = Wide(caption);
+    if (WindowText(window) != text)
+        SetWindowTextW(window, text.c_str());
+}
+
+} // namespace
+
 Win32Label::Win32Label(const TLabel& label, Win32Form& form)
     : Win32Control(label, form), label_(label)
 {
-    window_ = Make(L"STATIC", SS_LEFT | SS_NOPREFIX | WS_GROUP);
+    window_ = Make(L"STATIC", SS_LEFT | SS_NOPREFIX | WS_GROUP, 0, Wide(label.Caption()).c_str());
 }
 
 void Win32Label::SetCaption(const AnsiString& caption)
 {
-    SetWindowTextW(window_, Wide(caption).c_str());
+    SetCaptionOf(window_, caption);
 }
 
 TSize Win32Label::TextSize() const
@@ -115,26 +125,9 @@ TSize Win32Label::TextSize() const
     return {(size.cx * 96 + dpi - 1) / dpi, (metrics.tmHeight * 96 + dpi - 1) / dpi};
 }
 
-namespace {
-
-// A field of one line has nothing to scroll: the wheel turned over it scrolls the window, as it
-// does over the other controls. (Wine's field takes the wheel for itself.)
-LRESULT CALLBACK PassWheelOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                             DWORD_PTR)
-{
-    if (message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL)
-        return SendMessageW(GetParent(window), message, wParam, lParam);
-    if (message == WM_NCDESTROY)
-        RemoveWindowSubclass(window, &PassWheelOn, id);
-    return DefSubclassProc(window, message, wParam, lParam);
-}
-
-} // namespace
-
 Win32Edit::Win32Edit(TEdit& edit, Win32Form& form) : Win32Control(edit, form), edit_(edit)
 {
     window_ = Make(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE);
-    SetWindowSubclass(window_, &PassWheelOn, 0, 0);
 }
 
 void Win32Edit::SetText(const AnsiString& text)
@@ -168,7 +161,7 @@ void Win32Edit::Command(HWND, WORD code)
 Win32RadioGroup::Win32RadioGroup(TRadioGroup& group, Win32Form& form)
     : Win32Control(group, form), group_(group)
 {
-    window_ = Make(L"BUTTON", BS_GROUPBOX | WS_GROUP);
+    window_ = Make(L"BUTTON", BS_GROUPBOX | WS_GROUP, 0, Wide(group.Caption()).c_str());
 }
 
 Win32RadioGroup::~Win32RadioGroup()
@@ -179,7 +172,7 @@ Win32RadioGroup::~Win32RadioGroup()
 
 void Win32RadioGroup::SetCaption(const AnsiString& caption)
 {
-    SetWindowTextW(window_, Wide(caption).c_str());
+    SetCaptionOf(window_, caption);
 }
 
 void Win32RadioGroup::SetItems(const std::vector<AnsiString>& items)
@@ -229,7 +222,6 @@ void Win32RadioGroup::SetTabStop(int index)
 
 void Win32RadioGroup::Layout()
 {
-    RemakeFont();
     if (form_.Reading())
         return;
     const RECT box = form_.Place(control_.BoundsRect());
@@ -265,7 +257,8 @@ void Win32RadioGroup::Command(HWND from, WORD code)
 Win32Button::Win32Button(TBitBtn& button, Win32Form& form)
     : Win32Control(button, form), button_(button)
 {
-    window_ = Make(L"BUTTON", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP | WS_GROUP);
+    window_ = Make(L"BUTTON", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP | WS_GROUP, 0,
+                   Wide(button.Caption()).c_str());
 }
 
 Win32Button::~Win32Button()
@@ -276,7 +269,7 @@ Win32Button::~Win32Button()
 
 void Win32Button::SetCaption(const AnsiString& caption)
 {
-    SetWindowTextW(window_, Wide(caption).c_str());
+    SetCaptionOf(window_, caption);
 }
 
 void Win32Button::SetCloseGlyph(bool shown)

@@ -130,6 +130,8 @@ void Win32Form::RemakeFont()
     // move with a deleted font. While the definition is read the controls take it as they are
     // laid out, once, at its end.
     const FontHandle old = std::exchange(font_, MakeFont(form_.Font(), dpi_));
+    for (Win32Child* child : children_)
+        child->RemakeFont();
     LayoutChildren();
 }
 

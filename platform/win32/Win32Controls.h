@@ -29,7 +29,11 @@ public:
     }
 
     void SetBounds(const TRect&) override { Layout(); }
-    void SetFont(const TFont&) override { Layout(); }
+    void SetFont(const TFont&) override
+    {
+        RemakeFont();
+        Layout();
+    }
     void SetAccessibleDescription(const AnsiString& description) override;
     void SetFocus() override { ::SetFocus(Windows().front()); }
     bool Focused() const override;
@@ -37,6 +41,7 @@ public:
     std::vector<HWND> Windows() const override { return {window_}; }
     const TControlPeer& Peer() const override { return *this; }
     void Layout() override;
+    void RemakeFont() override;
 
 protected:
     // Makes the control's main window, or another of its windows, as a child of the form.
@@ -46,8 +51,6 @@ protected:
     void Place(HWND window, const RECT& place) const;
     // How wide the control's font is drawn, in per cent of its normal width.
     virtual int Stretch() const { return 100; }
-    // Makes the control's own font anew, where it has one or is narrowed.
-    void RemakeFont();
 
     const TControl& control_;
     Win32Form& form_;

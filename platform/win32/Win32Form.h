@@ -24,6 +24,9 @@ public:
     virtual std::vector<HWND> Windows() const = 0;
     // Places the windows and gives them their font, at the form's DPI and scroll position.
     virtual void Layout() = 0;
+    // Makes the control's own font anew, where it has one or is narrowed, at the form's DPI and
+    // from the form's font: each change of those remakes it once, never each move.
+    virtual void RemakeFont() = 0;
     // A notification from one of the control's windows (WM_COMMAND).
     virtual void Command(HWND /*from*/, WORD /*code*/) {}
     // The system's colours changed: what the control draws in them itself follows.

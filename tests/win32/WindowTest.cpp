@@ -226,11 +226,13 @@ TEST_F(SmallWindow, KeepsItsScrollPositionScaledThroughADpiChange)
 }
 
 // A wheel turned towards the user by a notch, or by part of one (WHEEL_DELTA is a notch), over
-// the control with the focus: the control passes it on to its window.
+// the control with the focus, as the system posts it there: the message loop passes it on to
+// the control's window.
 void Wheel(const TControl& control, int delta, UINT message = WM_MOUSEWHEEL)
 {
-    SendMessageW(static_cast<HWND>(control.Handle()), message,
+    PostMessageW(static_cast<HWND>(control.Handle()), message,
                  MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))), 0);
+    Application->ProcessMessages();
 }
 
 TEST_F(SmallWindow, TheWheelScrollsByTheSystemsLinesAndStopsAtTheEnds)
