@@ -117,8 +117,8 @@ void Win32Label::SetCaption(const AnsiString& caption)
 
 TSize Win32Label::TextSize() const
 {
-    const MeasuringContext context(window_, CurrentFont());
-    const SIZE size = context.Extent(WindowText(window_));
+    const MeasuringContext context(CurrentFont());
+    const SIZE size = context.Extent(Wide(label_.Caption()));
     const TEXTMETRICW metrics = context.Metrics();
     // In the form's own pixels, rounded up so the caption is never cut.
     const int dpi = form_.Dpi();
@@ -197,9 +197,13 @@ void Win32RadioGroup::SetItems(const std::vector<AnsiString>& items)
 
 void Win32RadioGroup::SetItemIndex(int index)
 {
-    // Set by the program, not chosen by the user: BM_SETCHECK reports nothing.
-    for (int i = 0; i < ButtonCount(); ++i)
-        SendMessageW(Button(i), BM_SETCHECK, i == index ? BST_CHECKED : BST_UNCHECKED, 0);
+    // Set by the program, not chosen by the user: BM_SETCHECK reports nothing. Only where the
+    // state changes, as each costs the button a new style and a redraw.
+    for (int i = 0; i < ButtonCount(); ++i) {
+        const WPARAM wanted = i == index ? BST_CHECKED : BST_UNCHECKED;
+        if (static_cast<WPARAM>(SendMessageW(Button(i), BM_GETCHECK, 0, 0)) != wanted)
+            SendMessageW(Button(i), BM_SETCHECK, wanted, 0);
+    }
 }
 
 std::vector<HWND> Win32RadioGroup::Windows() const
@@ -229,7 +233,7 @@ void Win32RadioGroup::Layout()
     if (buttons_.empty())
         return;
     // One column below the title, each item centred in an equal share of the room.
-    const TEXTMETRICW metrics = MeasuringContext(window_, CurrentFont()).Metrics();
+    const TEXTMETRICW metrics = MeasuringContext(CurrentFont()).Metrics();
     const int dpi = form_.Dpi();
     const int top = box.top + static_cast<int>(metrics.tmHeight);
     const int bottom = box.bottom - Scale(4, dpi);

@@ -21,14 +21,14 @@ FontHandle::~FontHandle()
         DeleteObject(font_);
 }
 
-MeasuringContext::MeasuringContext(HWND window, HFONT font)
-    : window_(window), dc_(GetDC(window)), old_(SelectObject(dc_, font))
+MeasuringContext::MeasuringContext(HFONT font)
+    : dc_(CreateCompatibleDC(nullptr)), old_(SelectObject(dc_, font))
 {}
 
 MeasuringContext::~MeasuringContext()
 {
     SelectObject(dc_, old_);
-    ReleaseDC(window_, dc_);
+    DeleteDC(dc_);
 }
 
 TEXTMETRICW MeasuringContext::Metrics() const
@@ -103,7 +103,7 @@ FontHandle MakeFont(const TFont& font, int dpi, int stretch)
     if (stretch != 100) {
         // The normal width first, to narrow it from.
         const FontHandle normal(CreateFontIndirectW(&face));
-        const TEXTMETRICW text = MeasuringContext(nullptr, normal.get()).Metrics();
+        const TEXTMETRICW text = MeasuringContext(normal.get()).Metrics();
         face.lfWidth = MulDiv(text.tmAveCharWidth, stretch, 100);
     }
     return FontHandle(CreateFontIndirectW(&face));

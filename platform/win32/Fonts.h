@@ -26,11 +26,12 @@ private:
     HFONT font_ = nullptr;
 };
 
-// A window's device context, or the screen's for none, with a font selected to measure in.
+// A memory device context with a font selected to measure in. The font's size is given in
+// pixels, so a window's own context would measure alike, but costs a call to the server.
 class MeasuringContext
 {
 public:
-    MeasuringContext(HWND window, HFONT font);
+    explicit MeasuringContext(HFONT font);
     ~MeasuringContext();
     MeasuringContext(const MeasuringContext&) = delete;
     MeasuringContext& operator=(const MeasuringContext&) = delete;
@@ -39,7 +40,6 @@ public:
     SIZE Extent(const std::wstring& text) const;
 
 private:
-    HWND window_;
     HDC dc_;
     HGDIOBJ old_;
 };
