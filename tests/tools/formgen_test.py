@@ -2,10 +2,10 @@
 layer does not know stops the build with a message that names it."""
 
 import copy
-import importlib.util
 import glob
 import os
 import re
+import runpy
 import shutil
 import subprocess
 import sys
@@ -244,9 +244,7 @@ class Malformed(unittest.TestCase):
         # Every element of a form with one control of each class dropped, emptied, given other
         # text, stripped of its attributes or doubled, and the file cut short anywhere: the
         # generator either makes the header or refuses with a line to point at.
-        spec = importlib.util.spec_from_file_location("formgen", GENERATOR)
-        formgen = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(formgen)
+        generator = runpy.run_path(GENERATOR)
         good = form(controls=LABEL + EDIT + GROUP + BUTTON)
         root = ElementTree.fromstring(good.encode("utf-8"))
         mutations = [
@@ -270,8 +268,8 @@ class Malformed(unittest.TestCase):
                 with open(ui, "w", encoding="utf-8") as file:
                     file.write(text)
                 try:
-                    formgen.generate(ui)
-                except formgen.DefinitionError as error:
+                    generator["generate"](ui)
+                except generator["DefinitionError"] as error:
                     self.assertGreater(error.line, 0, text)
 
 
